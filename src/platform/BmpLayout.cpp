@@ -1,0 +1,154 @@
+#include "BmpLayout.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "Bitmap.h"
+#include "Errors.h"
+
+namespace vcl::bmp::detail {
+
+namespace {
+
+constexpr std::uint64_t kFileHeader = 14;
+
+enum class HeaderKind { Core, Windows, Os2 };
+
+HeaderKind KindOf(std::uint32_t headerSize) {
+    switch (headerSize) {
+        case 12: return HeaderKind::Core;
+        case 40: case 52: case 56: case 108: case 124: return HeaderKind::Windows;
+        default: break;
+    }
+    // The second OS/2 header may stop after any field from the 16th byte on; missing fields are 0.
+    if (headerSize >= 16 && headerSize <= 64) return HeaderKind::Os2;
+    RaiseInvalidBitmap();
+}
+
+ChannelMask MakeMask(std::uint32_t mask, std::uint32_t allowed) {
+    if (mask == 0 || (mask & ~allowed) != 0) RaiseInvalidBitmap();
+    ChannelMask c;
+    c.mask = mask;
+    while (((mask >> c.shift) & 1u) == 0) ++c.shift;
+    const std::uint64_t field = std::uint64_t(mask) >> c.shift;
+    // Adjacent bits only: field + 1 must be a power of two.
+    if ((field & (field + 1)) != 0) RaiseInvalidBitmap();
+    while ((field >> c.bits) != 0) ++c.bits;
+    return c;
+}
+
+void SetMasks(Layout& layout, std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+    const std::uint32_t allowed = layout.bitCount == 16 ? 0xFFFFu : 0xFFFFFFFFu;
+    layout.masks = {MakeMask(red, allowed), MakeMask(green, allowed), MakeMask(blue, allowed)};
+    if ((red & green) != 0 || (red & blue) != 0 || (green & blue) != 0) RaiseInvalidBitmap();
+}
+
+}  // namespace
+
+Layout ReadLayout(std::span<const std::uint8_t> file) {
+    const std::uint8_t* f = file.data();
+    const std::uint64_t size = file.size();
+    if (size < kFileHeader + 4 || f[0] != 'B' || f[1] != 'M') RaiseInvalidBitmap();
+    const std::uint64_t offBits = Get32(f + 10);
+    const std::uint32_t headerSize = Get32(f + 14);
+    const HeaderKind kind = KindOf(headerSize);
+    if (kFileHeader + headerSize > size) RaiseInvalidBitmap();
+    const std::uint8_t* h = f + kFileHeader;
+    // A field the (shortened OS/2) header does not hold reads as 0.
+    auto field32 = [&](std::uint32_t at) -> std::uint32_t { return at + 4 <= headerSize ? Get32(h + at) : 0; };
+
+    Layout layout;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t planes = 0;
+    std::uint32_t compression = 0;
+    std::uint32_t colorsUsed = 0;
+    if (kind == HeaderKind::Core) {
+        width = Get16(h + 4);
+        height = Get16(h + 6);
+        planes = Get16(h + 8);
+        layout.bitCount = int(Get16(h + 10));
+    } else {
+        width = std::int32_t(Get32(h + 4));
+        height = std::int32_t(Get32(h + 8));
+        planes = Get16(h + 12);
+        layout.bitCount = int(Get16(h + 14));
+        compression = field32(16);
+        colorsUsed = field32(32);
+    }
+    const int bits = layout.bitCount;
+    if (planes != 1) RaiseInvalidBitmap();
+    if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) RaiseInvalidBitmap();
+
+    if (width <= 0 || height == 0 || height == INT_MIN) RaiseInvalidBitmap();
+    layout.topDown = height < 0;
+    if (height < 0) height = -height;
+    if (width * height > kMaxPixels) RaiseInvalidBitmap();
+    layout.width = int(width);
+    layout.height = int(height);
+
+    // Compression 3 and 4 mean Huffman and 24-bit RLE to OS/2, bit fields and JPEG to Windows.
+    std::uint32_t maskCount = 0;
+    switch (compression) {
+        case 0: layout.encoding = Encoding::Plain; break;
+        case 1: layout.encoding = Encoding::Rle8; break;
+        case 2: layout.encoding = Encoding::Rle4; break;
+        case 3: maskCount = 3; layout.encoding = Encoding::BitFields; break;
+        case 6: maskCount = 4; layout.encoding = Encoding::BitFields; break;
+        default: RaiseInvalidBitmap();  // JPEG, PNG, CMYK variants and anything unknown
+    }
+    if (layout.encoding == Encoding::BitFields && (kind != HeaderKind::Windows || (bits != 16 && bits != 32)))
+        RaiseInvalidBitmap();
+    if (layout.encoding == Encoding::Rle8 && bits != 8) RaiseInvalidBitmap();
+    if (layout.encoding == Encoding::Rle4 && bits != 4) RaiseInvalidBitmap();
+    // Compressed rows run bottom-up only.
+    if ((layout.encoding == Encoding::Rle8 || layout.encoding == Encoding::Rle4) && layout.topDown) RaiseInvalidBitmap();
+
+    std::uint64_t tableStart = kFileHeader + headerSize;
+    if (layout.encoding == Encoding::BitFields) {
+        if (headerSize >= 52) {
+            SetMasks(layout, Get32(h + 40), Get32(h + 44), Get32(h + 48));
+        } else {
+            // A 40-byte header is followed by the masks (three, or four with alpha).
+            if (tableStart + 4 * maskCount > size) RaiseInvalidBitmap();
+            SetMasks(layout, Get32(f + tableStart), Get32(f + tableStart + 4), Get32(f + tableStart + 8));
+            tableStart += 4 * maskCount;
+        }
+    } else if (bits == 16) {
+        SetMasks(layout, 0x7C00, 0x03E0, 0x001F);
+    } else if (bits == 32) {
+        SetMasks(layout, 0xFF0000, 0xFF00, 0xFF);
+    }
+
+    if (offBits > size || offBits < tableStart) RaiseInvalidBitmap();
+    layout.pixelOffset = offBits;
+
+    // Colour table: an explicit count must lie inside the file even where the depth needs no table.
+    const std::uint64_t entrySize = kind == HeaderKind::Core ? 3 : 4;
+    if (colorsUsed != 0 && tableStart + std::uint64_t(colorsUsed) * entrySize > size) RaiseInvalidBitmap();
+    if (bits <= 8) {
+        std::uint64_t count = std::uint64_t(1) << bits;
+        if (colorsUsed != 0) count = std::min<std::uint64_t>(count, colorsUsed);
+        // Short tables are common (the pixel data starts early): use what is there.
+        count = std::min<std::uint64_t>(count, (offBits - tableStart) / entrySize);
+        if (count == 0) RaiseInvalidBitmap();
+        layout.paletteCount = int(count);
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const std::uint8_t* e = f + tableStart + i * entrySize;
+            layout.palette[i * 3 + 0] = e[0];
+            layout.palette[i * 3 + 1] = e[1];
+            layout.palette[i * 3 + 2] = e[2];
+        }
+    }
+
+    if (layout.encoding == Encoding::Plain || layout.encoding == Encoding::BitFields) {
+        const std::uint64_t rowBits = std::uint64_t(width) * std::uint64_t(bits);
+        layout.rowSize = (rowBits + 31) / 32 * 4;
+        // The last row may lack its padding; every pixel byte must be there.
+        const std::uint64_t needed = layout.rowSize * std::uint64_t(height - 1) + (rowBits + 7) / 8;
+        if (needed > size - offBits) RaiseInvalidBitmap();
+    }
+    return layout;
+}
+
+}  // namespace vcl::bmp::detail
