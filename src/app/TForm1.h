@@ -1,0 +1,68 @@
+#pragma once
+#include "platform/Form.h"
+
+namespace qv {
+
+// The main window: panes, inspector labels, threshold, seed and outline controls, and the
+// menu bar with every command. Handlers are thin: the work lives in ops::, region::, face::.
+class TForm1 : public vcl::TForm {
+public:
+    TForm1();
+
+    // Controls (named as in the stored layout).
+    vcl::TLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10,
+        *Label11, *Label12, *Label13, *Label14, *Label15, *Label16, *Label17, *Label18, *Label19;
+    vcl::TScrollBar* ScrollBar1;
+    vcl::TEdit *Edit1, *Edit6, *Edit7;
+    vcl::TButton *Button1, *Button2, *Button3;
+    vcl::TListBox* ListBox1;
+    vcl::TGroupBox *GroupBox3, *GroupBox4, *GroupBox5, *GroupBox6;
+    vcl::TScrollBox* ScrollBox1;
+    vcl::TImage *Image1, *Image2, *Image3, *Image4, *Image5, *Image6;
+    vcl::TOpenPictureDialog OpenPictureDialog1;
+    vcl::TSavePictureDialog SavePictureDialog1;
+    vcl::TSavePictureDialog SavePictureDialog2;
+
+    // File menu.
+    void Open1Click();
+    void Save1Click();
+    void Exit1Click();
+    void N1Click();
+    // Action menu.
+    void ColorReverse1Click();
+    void GrayScale1Click();
+    void LPF1Click();
+    void Undo1Click();
+    void N3Click();
+    // Skin segmentation and edge menus.
+    void SkinColorSegmentation1Click();
+    void YCbCr1Click();
+    void SobelsEdgeSetection1Click();
+    // Second-stage menu.
+    void OpenFormClick();
+    void N2Click();
+    void N4Click();
+    // Controls.
+    void ScrollBar1Change();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Image1MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int X, int Y);
+    void Image1MouseMove(vcl::TShiftState shift, int X, int Y);
+    void Image1MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int X, int Y);
+    void Image2MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int X, int Y);
+    void pos(vcl::TMouseButton button, vcl::TShiftState shift, int X, int Y);
+
+    // 3 x 3 mean of FilterGrid around (x, y) over the picture filtered last.
+    int Mean3x3(int x, int y) const;
+
+private:
+    void BuildLayout();
+    void BuildMenu();
+    void Route();
+    int filterWidth_ = 0;   // size of the picture held in FilterGrid
+    int filterHeight_ = 0;
+    friend class TForm1Access;
+};
+
+}  // namespace qv

@@ -1,0 +1,60 @@
+#include "WindowSet.h"
+
+#include "platform/Application.h"
+
+namespace qv {
+
+TForm1* Form1 = nullptr;
+TForm2* Form2 = nullptr;
+TForm3* Form3 = nullptr;
+TForm4* Form4 = nullptr;
+TForm5* Form5 = nullptr;
+TForm6* Form6 = nullptr;
+
+WindowSet::~WindowSet() {
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+    Form4 = nullptr;
+    Form5 = nullptr;
+    Form6 = nullptr;
+    if (vcl::Application().MainForm == form1_.get()) vcl::Application().MainForm = nullptr;
+}
+
+std::vector<vcl::TForm*> WindowSet::All() const {
+    return {form1_.get(), form2_.get(), form3_.get(), form4_.get(), form5_.get(), form6_.get()};
+}
+
+vcl::TForm* WindowSet::Find(const std::string& name) const {
+    for (vcl::TForm* f : All())
+        if (f && f->Name() == name) return f;
+    return nullptr;
+}
+
+std::unique_ptr<WindowSet> StartUp(const std::string& executablePath) {
+    vcl::TApplication& app = vcl::Application();
+    app.Initialize(executablePath);
+    auto set = std::unique_ptr<WindowSet>(new WindowSet());
+    set->form1_ = std::make_unique<TForm1>();
+    Form1 = set->form1_.get();
+    app.MainForm = Form1;
+    set->form2_ = std::make_unique<TForm2>();
+    Form2 = set->form2_.get();
+    app.Run([] { Form2->FormCreate(); });
+    set->form3_ = std::make_unique<TForm3>();
+    Form3 = set->form3_.get();
+    app.Run([] { Form3->FormCreate(); });
+    set->form4_ = std::make_unique<TForm4>();
+    Form4 = set->form4_.get();
+    app.Run([] { Form4->FormCreate(); });
+    set->form5_ = std::make_unique<TForm5>();
+    Form5 = set->form5_.get();
+    app.Run([] { Form5->FormCreate(); });
+    set->form6_ = std::make_unique<TForm6>();
+    Form6 = set->form6_.get();
+    app.Run([] { Form6->FormCreate(); });
+    Form1->Show();
+    return set;
+}
+
+}  // namespace qv

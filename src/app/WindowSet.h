@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TForm1.h"
+#include "compose/GalleryForm.h"
+#include "compose/TForm2.h"
+
+namespace qv {
+
+// The six windows, created once at start-up and kept until the end of the run.
+extern TForm1* Form1;
+extern TForm2* Form2;
+extern TForm3* Form3;
+extern TForm4* Form4;
+extern TForm5* Form5;
+extern TForm6* Form6;
+
+class WindowSet {
+public:
+    ~WindowSet();
+    std::vector<vcl::TForm*> All() const;
+    vcl::TForm* Find(const std::string& name) const;
+
+private:
+    friend std::unique_ptr<WindowSet> StartUp(const std::string& executablePath);
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<TForm3> form3_;
+    std::unique_ptr<TForm4> form4_;
+    std::unique_ptr<TForm5> form5_;
+    std::unique_ptr<TForm6> form6_;
+};
+
+// Initialises the application object and creates the windows in order Form1 ... Form6, running
+// each creation handler under the default error handler (an error there is shown and start-up
+// goes on). Only the main window is made visible.
+std::unique_ptr<WindowSet> StartUp(const std::string& executablePath);
+
+}  // namespace qv

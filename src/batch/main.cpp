@@ -1,0 +1,41 @@
+// quorvale-batch SCRIPT | -: builds the windows headless, as start-up does, and runs one
+// event a line from the script.
+#include <fstream>
+#include <iostream>
+
+#include "app/WindowSet.h"
+#include "batch/BatchRunner.h"
+#include "platform/HeadlessWindowSystem.h"
+#if QUORVALE_WITH_QT_DECODERS
+#include "qtshell/QtImageDecoders.h"
+#endif
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: quorvale-batch SCRIPT   (or - for standard input)\n";
+        return 2;
+    }
+#if QUORVALE_WITH_QT_DECODERS
+    qv::RegisterQtImageDecoders();
+#endif
+    std::ifstream file;
+    std::istream* script = &std::cin;
+    if (std::string(argv[1]) != "-") {
+        file.open(argv[1]);
+        if (!file) {
+            std::cerr << "quorvale-batch: cannot read " << argv[1] << '\n';
+            return 2;
+        }
+        script = &file;
+    }
+    vcl::HeadlessWindowSystem ws;
+    ws.sink = [](const vcl::HeadlessWindowSystem::Message& m) {
+        std::cerr << (m.isError ? "error: " : "message: ") << m.text << std::endl;
+    };
+    vcl::SetWindowSystem(&ws);
+    auto windows = qv::StartUp(argv[0]);
+    const int status = qv::RunBatchScript(*script, std::cout, std::cerr, *windows, ws);
+    windows.reset();
+    vcl::SetWindowSystem(nullptr);
+    return status;
+}

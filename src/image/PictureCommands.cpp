@@ -1,0 +1,30 @@
+#include "PictureCommands.h"
+
+#include "Resample.h"
+#include "WorkFiles.h"
+#include "platform/Paths.h"
+
+namespace qv {
+
+using vcl::TBitmap;
+
+void OpenPicture(vcl::TOpenPictureDialog& dialog, vcl::TImage& source, vcl::TImage& feature, vcl::TImage& work) {
+    if (!dialog.Execute()) return;
+    source.LoadFromFile(dialog.FileName);
+    const TBitmap S = source.PictureBitmap();
+    TBitmap R = ResampleBilinear(S, source.Width(), source.Height(), kWorkWidth, kWorkHeight);
+    feature.SetSize(kWorkWidth, kWorkHeight);
+    feature.SetPicture(R);
+    R.ConvertTo24Bit();
+    work.SetPicture(R);
+    vcl::SaveBitmapFile(R, vcl::HostPath(kResampledFile));
+}
+
+void ReloadPicture(const vcl::TOpenPictureDialog& dialog, vcl::TImage& source) { source.LoadFromFile(dialog.FileName); }
+
+void SavePaneAs(vcl::TSavePictureDialog& dialog, const vcl::TImage& pane) {
+    if (!dialog.Execute()) return;
+    pane.Picture().SaveToFile(dialog.FileName);
+}
+
+}  // namespace qv

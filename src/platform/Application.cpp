@@ -1,0 +1,65 @@
+#include "Application.h"
+
+#include <cctype>
+
+#include "Errors.h"
+#include "WindowSystem.h"
+
+namespace vcl {
+
+TApplication& Application() {
+    static TApplication app;
+    return app;
+}
+
+std::string TApplication::TitleFromExecutable(const std::string& path) {
+    std::string name = path;
+    if (const auto slash = name.find_last_of("/\\"); slash != std::string::npos) name = name.substr(slash + 1);
+    if (const auto dot = name.find('.'); dot != std::string::npos) name = name.substr(0, dot);
+    for (std::size_t i = 1; i < name.size(); ++i) name[i] = char(std::tolower(static_cast<unsigned char>(name[i])));
+    return name;
+}
+
+std::string TApplication::WithPeriod(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
+        return message + ".";
+    return message;
+}
+
+void TApplication::HandleException(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort&) {
+        // a silent abort shows nothing
+    } catch (const EPlatformError& e) {
+        Ws().ShowError(Title, WithPeriod(e.what()));
+    } catch (const std::bad_alloc&) {
+        Ws().ShowError(Title, "Out of memory.");
+    } catch (...) {
+        Ws().ShowError(Title, "");
+    }
+}
+
+void TApplication::Run(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (...) {
+        HandleException(std::current_exception());
+    }
+}
+
+void TApplication::ShowMessage(const std::string& text) { Ws().ShowMessage(Title, text); }
+
+void TApplication::SetCursor(int cursor) {
+    cursor_ = cursor;
+    Ws().SetCursor(cursor);
+}
+
+void TApplication::ProcessMessages() { Ws().ProcessMessages(); }
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    Ws().Terminate();
+}
+
+}  // namespace vcl

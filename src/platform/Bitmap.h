@@ -1,0 +1,100 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Color.h"
+#include "Types.h"
+
+namespace vcl {
+
+class TCanvas;
+
+enum class TPenMode { Copy, Xor };
+enum class TPenStyle { Solid, Dot };
+enum class TBrushStyle { Solid, Clear };
+enum class TStretchMode { Plain, Halftone };
+enum class TFillStyle { Border, Surface };
+
+struct TPen {
+    TColor Color = clBlack;
+    int Width = 1;
+    TPenMode Mode = TPenMode::Copy;
+    TPenStyle Style = TPenStyle::Solid;
+};
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = TBrushStyle::Solid;
+};
+
+// Drawing state that belongs to one bitmap: a new picture starts with fresh settings.
+struct TCanvasState {
+    TPen Pen;
+    TBrush Brush;
+    TPoint PenPos;
+    TStretchMode StretchMode = TStretchMode::Plain;
+};
+
+// Largest picture we hold; every decoder checks against it before allocating.
+inline constexpr std::int64_t kMaxPixels = std::int64_t(1) << 28;
+
+// A 24-bit picture: rows of blue, green, red bytes, row 0 at the top, no padding in memory.
+// Copies share pixels until one side writes (copy-on-write), so a copy never sees later changes.
+class TBitmap {
+public:
+    TBitmap() = default;
+    TBitmap(int width, int height);  // all pixels white
+    TBitmap(const TBitmap& other);
+    TBitmap& operator=(const TBitmap& other);
+    TBitmap(TBitmap&& other) noexcept;
+    TBitmap& operator=(TBitmap&& other) noexcept;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Empty() const { return width_ == 0 || height_ == 0; }
+
+    // Resizes; pixels that stay inside keep their colour, new ones are white.
+    void SetSize(int width, int height);
+
+    // Pixel format conversion: every bitmap here is already 24-bit, so this keeps the picture.
+    void ConvertTo24Bit() {}
+
+    std::size_t RowBytes() const { return std::size_t(width_) * 3; }
+    const std::uint8_t* ScanLine(int row) const;
+    std::uint8_t* ScanLine(int row);  // writable: detaches a shared copy
+    const std::uint8_t* Bits() const;
+    std::uint8_t* Bits();
+
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    TColor GetPixel(int x, int y) const;          // kInvalidColor outside
+    void SetPixel(int x, int y, TColor color);    // ignored outside
+
+    // Transparent drawing leaves out the colour of the bottom-left pixel.
+    bool Transparent = false;
+    TColor TransparentColor() const;
+
+    TCanvasState& State() { return state_; }
+    const TCanvasState& State() const { return state_; }
+    TCanvas Canvas();
+
+    // Bumped on every change of size or pixels; lets a view repaint only what changed.
+    std::uint64_t Revision() const { return revision_; }
+    void Touch() { ++revision_; }
+
+    friend bool SamePixels(const TBitmap& a, const TBitmap& b);
+
+private:
+    void Detach();
+
+    int width_ = 0;
+    int height_ = 0;
+    std::shared_ptr<std::vector<std::uint8_t>> pixels_;
+    TCanvasState state_;
+    std::uint64_t revision_ = 0;
+};
+
+bool SamePixels(const TBitmap& a, const TBitmap& b);
+
+}  // namespace vcl

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace vcl {
+
+// The folder that stands in for the drive letters: $QUORVALE_ROOT, else
+// $XDG_DATA_HOME/quorvale, else ~/.local/share/quorvale.
+std::string DataRoot();
+
+// Maps a fixed path such as "D:\RG\1.bmp" to the host: "X:" becomes <root>/X/ (letter
+// upper-cased, so "d:\RG\3.bmp" and "D:\RG\3.bmp" meet) and backslashes become slashes.
+// A path without a drive letter is returned with its backslashes turned.
+std::string HostPath(const std::string& fixedPath);
+
+// Extension after the last dot of the file-name part, without the dot ("" when none).
+std::string ExtensionOf(const std::string& path);
+
+}  // namespace vcl

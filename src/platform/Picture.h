@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "Bitmap.h"
+
+namespace vcl {
+
+// What a pane holds: nothing, a bitmap, or another kind of graphic (an icon or metafile that
+// no decoder turned into a bitmap).
+class TPicture {
+public:
+    enum class Kind { Empty, Bitmap, Other };
+
+    Kind GetKind() const { return kind_; }
+    bool IsEmpty() const { return kind_ == Kind::Empty; }
+    bool HasBitmap() const { return kind_ == Kind::Bitmap; }
+    int Width() const;
+    int Height() const;
+
+    // The picture's bitmap. A picture that holds none drops what it held and takes an
+    // empty (0 x 0) bitmap.
+    TBitmap& Bitmap();
+    const TBitmap* BitmapOrNull() const { return kind_ == Kind::Bitmap ? &bitmap_ : nullptr; }
+
+    void Assign(const TBitmap& bitmap);  // keeps its own copy
+    void AssignOther(std::string kindName, int width, int height);
+    void Clear();
+
+    // Chooses the reader by extension. On failure the picture keeps what it held.
+    void LoadFromFile(const std::string& hostPath);
+    // Writes a bitmap as a BMP file whatever the extension; an empty picture writes nothing.
+    void SaveToFile(const std::string& hostPath) const;
+
+    std::uint64_t Revision() const { return revision_ + (kind_ == Kind::Bitmap ? bitmap_.Revision() : 0); }
+
+private:
+    Kind kind_ = Kind::Empty;
+    TBitmap bitmap_;
+    std::string otherKind_;
+    int otherWidth_ = 0;
+    int otherHeight_ = 0;
+    std::uint64_t revision_ = 0;
+};
+
+// Turns the bytes of a picture file into a bitmap; raises EPlatformError on bad data.
+using PictureDecoder = std::function<TBitmap(std::span<const std::uint8_t>)>;
+
+// Formats beyond BMP come from the shell (for example the GUI toolkit's image readers);
+// extension without the dot, any case.
+void RegisterPictureDecoder(const std::string& extension, PictureDecoder decoder);
+bool HasPictureDecoder(const std::string& extension);
+
+// Loads a picture file into a bitmap, choosing the reader by extension, with the platform's
+// messages for unknown extensions, missing files and bad data.
+TBitmap LoadPictureFile(const std::string& hostPath);
+
+// Writes a bitmap as a BMP file; "Cannot create file %s" on failure.
+void SaveBitmapFile(const TBitmap& bitmap, const std::string& hostPath);
+
+// File-dialog filter of every format the loader reads.
+std::string PictureFilter();
+
+}  // namespace vcl

@@ -1,0 +1,70 @@
+#include "QtImageDecoders.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+
+#include "platform/Errors.h"
+#include "platform/Picture.h"
+
+namespace qv {
+
+namespace {
+
+vcl::TBitmap Decode(std::span<const std::uint8_t> bytes, const char* format) {
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && std::int64_t(size.width()) * size.height() > vcl::kMaxPixels)
+        throw vcl::EPlatformError("The picture is too large to open");
+    QImage image = reader.read();
+    if (image.isNull()) throw vcl::EPlatformError(std::string("The picture could not be read (") + format + ")");
+    if (std::int64_t(image.width()) * image.height() > vcl::kMaxPixels)
+        throw vcl::EPlatformError("The picture is too large to open");
+    // Transparent areas show on white, as they would on a blank page.
+    if (image.hasAlphaChannel()) {
+        QImage flat(image.size(), QImage::Format_RGB888);
+        flat.fill(Qt::white);
+        QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < argb.height(); ++y) {
+            const QRgb* src = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+            uchar* dst = flat.scanLine(y);
+            for (int x = 0; x < argb.width(); ++x) {
+                const int a = qAlpha(src[x]);
+                dst[x * 3 + 0] = uchar(qRed(src[x]) + (255 - a));
+                dst[x * 3 + 1] = uchar(qGreen(src[x]) + (255 - a));
+                dst[x * 3 + 2] = uchar(qBlue(src[x]) + (255 - a));
+            }
+        }
+        image = flat;
+    } else {
+        image = image.convertToFormat(QImage::Format_RGB888);
+    }
+    vcl::TBitmap bitmap(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* src = image.constScanLine(y);
+        std::uint8_t* dst = bitmap.ScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            dst[x * 3 + 0] = src[x * 3 + 2];
+            dst[x * 3 + 1] = src[x * 3 + 1];
+            dst[x * 3 + 2] = src[x * 3 + 0];
+        }
+    }
+    return bitmap;
+}
+
+}  // namespace
+
+void RegisterQtImageDecoders() {
+    vcl::RegisterPictureDecoder("png", [](auto b) { return Decode(b, "png"); });
+    vcl::RegisterPictureDecoder("jpg", [](auto b) { return Decode(b, "jpeg"); });
+    vcl::RegisterPictureDecoder("jpeg", [](auto b) { return Decode(b, "jpeg"); });
+    vcl::RegisterPictureDecoder("gif", [](auto b) { return Decode(b, "gif"); });
+    vcl::RegisterPictureDecoder("ico", [](auto b) { return Decode(b, "ico"); });
+}
+
+}  // namespace qv

@@ -1,0 +1,38 @@
+#include "TestSupport.h"
+
+#include <cstdlib>
+#include <random>
+
+#include "platform/Paths.h"
+#include "platform/Picture.h"
+
+namespace qv::test {
+
+namespace fs = std::filesystem;
+
+TempRoot::TempRoot(bool makeWorkFolder) {
+    std::random_device rd;
+    root_ = fs::temp_directory_path() / ("quorvale-test-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(root_);
+    if (const char* prev = std::getenv("QUORVALE_ROOT")) {
+        previous_ = prev;
+        hadPrevious_ = true;
+    }
+    ::setenv("QUORVALE_ROOT", root_.c_str(), 1);
+    if (makeWorkFolder) MakeFolder("D:\\RG\\");
+}
+
+TempRoot::~TempRoot() {
+    if (hadPrevious_) ::setenv("QUORVALE_ROOT", previous_.c_str(), 1);
+    else ::unsetenv("QUORVALE_ROOT");
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+}
+
+std::string TempRoot::Host(const std::string& fixedPath) const { return vcl::HostPath(fixedPath); }
+
+void TempRoot::MakeFolder(const std::string& fixedPath) const { fs::create_directories(vcl::HostPath(fixedPath)); }
+
+void WriteBmp(const vcl::TBitmap& bitmap, const std::string& path) { vcl::SaveBitmapFile(bitmap, path); }
+
+}  // namespace qv::test

@@ -1,0 +1,42 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "platform/Bitmap.h"
+
+namespace qv::test {
+
+// A fresh data root under the system's temporary folder, set as QUORVALE_ROOT for the test's
+// life, with the work folder D:\RG\ made unless told otherwise; removed afterwards.
+class TempRoot {
+public:
+    explicit TempRoot(bool makeWorkFolder = true);
+    ~TempRoot();
+    TempRoot(const TempRoot&) = delete;
+    TempRoot& operator=(const TempRoot&) = delete;
+
+    const std::filesystem::path& Path() const { return root_; }
+    // Host path of a fixed path such as "D:\RG\1.bmp".
+    std::string Host(const std::string& fixedPath) const;
+    // Makes a folder (and its parents) below the root given as a fixed path ("D:\eye\").
+    void MakeFolder(const std::string& fixedPath) const;
+
+private:
+    std::filesystem::path root_;
+    std::string previous_;
+    bool hadPrevious_ = false;
+};
+
+// Writes a bitmap as a BMP file at path (creating nothing else).
+void WriteBmp(const vcl::TBitmap& bitmap, const std::string& path);
+
+// A bitmap of w x h filled by fn(x, y) -> TColor.
+template <class Fn>
+vcl::TBitmap MakeBitmap(int w, int h, Fn fn) {
+    vcl::TBitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b.SetPixel(x, y, fn(x, y));
+    return b;
+}
+
+}  // namespace qv::test
