@@ -53,6 +53,7 @@ std::unique_ptr<WindowSet> StartUp(const std::string& executablePath) {
     set->form6_ = std::make_unique<TForm6>();
     Form6 = set->form6_.get();
     app.Run([] { Form6->FormCreate(); });
+    Form2->SetGalleries(Form3, Form4, Form5, Form6);
     Form1->Show();
     return set;
 }

@@ -1,11 +1,16 @@
 #include "GalleryForm.h"
 
+#include "FolderScan.h"
+
 namespace qv {
 
 using namespace vcl;
 
 TGalleryForm::TGalleryForm(const Layout& l)
-    : TForm(l.name, l.caption, l.left, l.top, l.width, l.height), folder_(l.folder) {
+    : TForm(l.name, l.caption, l.left, l.top, l.width, l.height),
+      folder_(l.folder),
+      tileWidth_(l.tileWidth),
+      tileHeight_(l.tileHeight) {
     GroupBox1 = &Add<TGroupBox>("GroupBox1", nullptr, 8, 8, l.groupWidth, l.groupHeight);
     GroupBox1->SetCaption(l.groupCaption);
     GroupBox1->Hint = l.groupHint;
@@ -15,7 +20,9 @@ TGalleryForm::TGalleryForm(const Layout& l)
     ImageList1.Height = l.tileHeight;
 }
 
-void TGalleryForm::FormCreate() {}
+void TGalleryForm::FormCreate() {
+    ScanGalleryFolder(folder_, *ListView1, ImageList1, tileWidth_, tileHeight_);
+}
 
 TForm3::TForm3()
     : TGalleryForm({"Form3", "Form3", 283, 149, 415, 415, "眼睛圖庫", "eye gallery", 385, 361, 361, 337, "D:\\eye\\", 75, 65}) {}

@@ -21,6 +21,7 @@ public:
     };
 
     explicit TGalleryForm(const Layout& layout);
+    // Fills the gallery from its folder (once, at start-up).
     void FormCreate();
 
     const std::string& Folder() const { return folder_; }
@@ -31,6 +32,7 @@ public:
 
 private:
     std::string folder_;
+    int tileWidth_, tileHeight_;
 };
 
 class TForm3 : public TGalleryForm {

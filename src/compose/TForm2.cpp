@@ -1,10 +1,15 @@
 #include "TForm2.h"
 
+#include "Composition.h"
+
 namespace qv {
 
 using namespace vcl;
 
-TForm2::TForm2() : TForm("Form2", "Verifying Extracted Facial Features ", 154, 141, 841, 468) { BuildLayout(); }
+TForm2::TForm2() : TForm("Form2", "Verifying Extracted Facial Features ", 154, 141, 841, 468) {
+    BuildLayout();
+    Route();
+}
 
 void TForm2::BuildLayout() {
     auto button = [this](const char* name, const char* caption, const char* hint, int l, int t, int tab) {
@@ -41,6 +46,62 @@ void TForm2::BuildLayout() {
     file.Add("CloseThisWindow1", "關閉此視窗", "close this window");
 }
 
-void TForm2::FormCreate() {}
+void TForm2::Route() {
+    auto click = [this](const char* target, void (TForm2::*handler)()) {
+        On(target, TEventKind::Click, [this, handler](TEventArgs&) { (this->*handler)(); });
+    };
+    click("Button1", &TForm2::Button1Click);
+    click("Button2", &TForm2::Button2Click);
+    click("Button3", &TForm2::Button3Click);
+    click("Button4", &TForm2::Button4Click);
+    click("SaveEachImage1", &TForm2::SaveEachImage1Click);
+    click("CloseThisWindow1", &TForm2::CloseThisWindow1Click);
+    On("Image2", TEventKind::DragOver, [this](TEventArgs& a) { Image2DragOver(a.Source, a.X, a.Y, a.Accept); });
+    On("Image2", TEventKind::DragDrop, [this](TEventArgs& a) { Image2DragDrop(a.Source, a.X, a.Y); });
+    On("Image2", TEventKind::MouseDown, [this](TEventArgs& a) { Image2MouseDown(a.Button, a.Shift, a.X, a.Y); });
+}
+
+void TForm2::SetGalleries(TGalleryForm* eye, TGalleryForm* eyebrow, TGalleryForm* mouth, TGalleryForm* body) {
+    galleries_ = {eye, eyebrow, mouth, body};
+}
+
+TGalleryForm* TForm2::GalleryOf(const TControl* source) const {
+    if (!source) return nullptr;
+    for (TGalleryForm* g : galleries_)
+        if (g && source == g->ListView1) return g;
+    return nullptr;
+}
+
+void TForm2::ShowGallery(int index) {
+    if (TGalleryForm* g = galleries_[std::size_t(index)]) g->Show();
+}
+
+void TForm2::FormCreate() {
+    // Both panes start as blank white pictures of their own size.
+    Image1->Canvas();
+    Image2->Canvas();
+    DoubleBuffered = true;
+}
+
+void TForm2::Button1Click() { ShowGallery(0); }
+void TForm2::Button2Click() { ShowGallery(1); }
+void TForm2::Button3Click() { ShowGallery(2); }
+void TForm2::Button4Click() { ShowGallery(3); }
+
+void TForm2::Image2DragOver(TControl* source, int, int, bool& accept) { accept = GalleryOf(source) != nullptr; }
+
+void TForm2::Image2DragDrop(TControl* source, int, int) {
+    TGalleryForm* gallery = GalleryOf(source);
+    if (!gallery) return;
+    const TListItem* item = gallery->ListView1->SelectedItem();
+    if (!item) return;
+    LoadPart(*Image3, gallery->Folder(), item->Caption);
+}
+
+void TForm2::Image2MouseDown(TMouseButton, TShiftState, int x, int y) { StampPart(*Image2, *Image3, x, y); }
+
+void TForm2::SaveEachImage1Click() { SaveCartoon(*Image2, SavePictureDialog1); }
+
+void TForm2::CloseThisWindow1Click() { Close(); }
 
 }  // namespace qv

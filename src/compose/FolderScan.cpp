@@ -1,0 +1,103 @@
+#include "FolderScan.h"
+
+#include <vector>
+
+#include "TileFit.h"
+#include "platform/Application.h"
+#include "platform/FolderListing.h"
+#include "platform/Paths.h"
+#include "platform/WindowSystem.h"
+
+namespace qv {
+
+using namespace vcl;
+
+namespace {
+
+// From the last dot of the name, dot included, upper-cased; "" when there is no dot.
+std::string UpperExtension(const std::string& name) {
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string::npos) return "";
+    std::string ext = name.substr(dot);
+    for (char& c : ext)
+        if (c >= 'a' && c <= 'z') c = char(c - 32);
+    return ext;
+}
+
+// The scan works inside the gallery's folder; the folder the process was in comes back
+// afterwards so paths given relative to where the program started keep working.
+class EnterFolder {
+public:
+    explicit EnterFolder(const std::string& hostFolder) : previous_(CurrentFolder()) {
+        entered_ = ChangeCurrentFolder(hostFolder);
+    }
+    ~EnterFolder() {
+        if (entered_ && !previous_.empty()) ChangeCurrentFolder(previous_);
+    }
+    EnterFolder(const EnterFolder&) = delete;
+    EnterFolder& operator=(const EnterFolder&) = delete;
+    bool Entered() const { return entered_; }
+
+private:
+    std::string previous_;
+    bool entered_ = false;
+};
+
+// Ends the list's deferred update and puts the default cursor back, also when the scan stops
+// on an unreadable picture.
+class ScanState {
+public:
+    explicit ScanState(TListView& list) : list_(list) { list_.BeginUpdate(); }
+    ~ScanState() {
+        list_.EndUpdate();
+        try {
+            Application().SetCursor(crDefault);
+        } catch (...) {
+            // the window system could not change the cursor; nothing more to restore
+        }
+    }
+    ScanState(const ScanState&) = delete;
+    ScanState& operator=(const ScanState&) = delete;
+
+private:
+    TListView& list_;
+};
+
+}  // namespace
+
+bool IsGalleryPartName(const std::string& name) {
+    const std::string ext = UpperExtension(name);
+    return ext == ".BMP" || ext == ".JPG" || ext == ".JPEG" || ext == ".GIF";
+}
+
+void ScanGalleryFolder(const std::string& folder, TListView& list, TImageList& images, int tileW, int tileH) {
+    TApplication& app = Application();
+    app.SetCursor(crHourGlass);
+    const std::string hostFolder = HostPath(folder);
+    const EnterFolder inFolder(hostFolder);
+    list.ClearItems();
+    const ScanState scanning(list);
+    images.Clear();
+    images.Width = tileW;
+    images.Height = tileH;
+    if (!inFolder.Entered()) return;
+
+    std::vector<TFolderEntry> entries;
+    ListFolder(hostFolder, entries);
+    for (const TFolderEntry& entry : entries) {
+        app.ProcessMessages();
+        if (entry.IsDirectory) continue;
+        if (!IsGalleryPartName(entry.Name)) continue;
+        list.AddItem(entry.Name);
+        const int item = int(list.Items().size()) - 1;
+        TBitmap picture;  // JPEG and GIF parts are not read: their tile stays plain silver
+        if (UpperExtension(entry.Name) == ".BMP") {
+            // The current folder is the gallery's; the full path names the file in messages.
+            picture = LoadPictureFile(hostFolder + entry.Name);
+            picture.ConvertTo24Bit();
+        }
+        list.SetImageIndex(item, images.Add(MakeTile(picture, tileW, tileH)));
+    }
+}
+
+}  // namespace qv
