@@ -1,10 +1,14 @@
 // Threshold, seed and region grow of the main window.
 #include "TForm1.h"
 
+#include "image/SharedState.h"
+#include "region/RegionGrow.h"
+#include "region/Threshold.h"
+
 namespace qv {
 
-void TForm1::ScrollBar1Change() {}
-void TForm1::pos(vcl::TMouseButton, vcl::TShiftState, int, int) {}
-void TForm1::Button2Click() {}
+void TForm1::ScrollBar1Change() { ThresholdChanged(*ScrollBar1, *Image2, *Image3, *Edit1, State()); }
+void TForm1::pos(vcl::TMouseButton, vcl::TShiftState, int X, int Y) { PickSeed(*Edit6, *Edit7, X, Y); }
+void TForm1::Button2Click() { RegionGrow(*Edit6, *Edit7, *Image5, State()); }
 
 }  // namespace qv

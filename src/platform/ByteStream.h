@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vcl {
+
+// A file read one byte at a time, buffered, no text translation. The handle closes when the
+// reader goes out of scope, so every path of a command closes what it opened.
+class ByteReader {
+public:
+    static constexpr int kEndOfFile = -1;
+
+    // "Cannot open file %s" (host path) when the file is missing, unreadable or not a file.
+    explicit ByteReader(const std::string& hostPath);
+    ~ByteReader();
+    ByteReader(const ByteReader&) = delete;
+    ByteReader& operator=(const ByteReader&) = delete;
+
+    // The next byte, 0..255; kEndOfFile once the file is exhausted (or unreadable from there on).
+    int ReadByte() { return pos_ < end_ ? buffer_[pos_++] : Refill(); }
+
+    // Size of the file when it was opened.
+    std::int64_t Size() const { return size_; }
+    const std::string& Path() const { return path_; }
+
+    bool IsOpen() const { return fd_ >= 0; }
+    void Close();
+
+private:
+    int Refill();
+
+    std::string path_;
+    int fd_ = -1;
+    std::int64_t size_ = 0;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool exhausted_ = false;
+};
+
+// A file written one byte at a time, buffered, no text translation. The bytes go to a
+// temporary file in the target's folder, which replaces the target only when Close succeeds:
+// a write that fails half-way (a full disk) leaves the previous file as it was.
+class ByteWriter {
+public:
+    // "Cannot create file %s" (host path) when the folder does not take a new file.
+    explicit ByteWriter(const std::string& hostPath);
+    // Not closed (an error ended the command): the partial file is dropped, the target stays.
+    ~ByteWriter();
+    ByteWriter(const ByteWriter&) = delete;
+    ByteWriter& operator=(const ByteWriter&) = delete;
+
+    void WriteByte(std::uint8_t value) {
+        if (used_ == buffer_.size()) Flush();
+        buffer_[used_++] = value;
+    }
+
+    const std::string& Path() const { return path_; }
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Completes the file and puts it in place of the target; "Cannot create file %s" when any
+    // write, the close or the replacement fails (the target then stays as it was).
+    void Close();
+
+private:
+    void Flush();
+    void Discard();
+    [[noreturn]] void Fail();
+
+    std::string path_;
+    std::string tempPath_;
+    int fd_ = -1;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t used_ = 0;
+};
+
+// Test seam standing in for a full disk: once `bytes` more bytes have reached the disk through
+// byte writers, every further write fails. A negative value turns the fault off.
+void SimulateDiskFullAfter(std::int64_t bytes);
+
+}  // namespace vcl

@@ -1,0 +1,71 @@
+#include "RegionGrow.h"
+
+#include "IntegerText.h"
+#include "RawWorkFile.h"
+#include "SeedFill.h"
+#include "Smoothing.h"
+#include "image/WorkFiles.h"
+#include "platform/ByteStream.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
+#include "platform/Picture.h"
+
+namespace qv {
+
+namespace {
+
+// File rows go bottom first, so grid row y is picture row (kWorkHeight - 1) - y.
+constexpr int kLastRow = kWorkHeight - 1;
+
+void RecolourWhereGray(const vcl::TBitmap& copy, vcl::TCanvas& canvas, std::uint8_t gray, vcl::TColor colour) {
+    for (int y = 0; y < copy.Height(); ++y) {
+        const std::uint8_t* p = copy.ScanLine(y);
+        for (int x = 0; x < copy.Width(); ++x, p += 3)
+            if (p[0] == gray && p[1] == gray && p[2] == gray) canvas.SetPixel(x, y, colour);
+    }
+}
+
+}  // namespace
+
+std::string SeedOutsideGridMessage(std::int32_t x, std::int32_t y) {
+    return "Seed (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside the region grid: x must be 0 to " +
+           std::to_string(kGridWidth - 1) + " and y " + std::to_string(kLastRow - (kGridHeight - 1)) + " to " +
+           std::to_string(kLastRow);
+}
+
+void RegionGrow(vcl::TEdit& seedX, vcl::TEdit& seedY, vcl::TImage& work, SharedState& state) {
+    const std::string regionPath = vcl::HostPath(kRegionFile);
+    {
+        vcl::ByteReader mask(vcl::HostPath(kBinarisationFile));
+        ReadWorkFileHeader(mask);
+        ReadMask(mask, state.RegionGrid);
+
+        const std::int32_t x = StrToInt(seedX.Text());
+        const std::int32_t y = StrToInt(seedY.Text());
+        const std::int64_t gridY = std::int64_t(kLastRow) - y;
+        if (x < 0 || x >= kGridWidth || gridY < 0 || gridY >= kGridHeight)
+            throw vcl::EPlatformError(SeedOutsideGridMessage(x, y));
+        SeedFill(state.RegionGrid, x, int(gridY), state.MaskWidth, state.MaskHeight);
+        seedX.SetText("GOGO");
+
+        SmoothRegion(state.RegionGrid, state.ScratchGrid, kSmoothingRounds);
+
+        vcl::ByteReader header(vcl::HostPath(kBinarisationFileUpper));
+        vcl::ByteWriter out(regionPath);
+        for (int i = 0; i < kRawHeaderBytes; ++i) out.WriteByte(std::uint8_t(header.ReadByte()));
+        WriteLabels(out, state.RegionGrid);
+        header.Close();
+        mask.Close();
+        out.Close();  // complete on disk before it is loaded
+    }
+
+    work.LoadFromFile(regionPath);
+    const vcl::TBitmap copy = work.PictureBitmap();  // later pane writes leave it alone
+    vcl::TCanvas canvas = work.Canvas();
+    RecolourWhereGray(copy, canvas, 0, vcl::TColor(0xFFFFFF));
+    RecolourWhereGray(copy, canvas, 128, vcl::TColor(0));
+    work.PictureChanged();
+    vcl::SaveBitmapFile(work.PictureBitmap(), regionPath);
+}
+
+}  // namespace qv
