@@ -1,0 +1,312 @@
+#include "FormWindow.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include "GalleryListWidget.h"
+#include "PaneWidget.h"
+#include "QtLook.h"
+#include "QtShell.h"
+#include "platform/Application.h"
+
+namespace qv {
+
+namespace {
+
+// The stored sizes are outer window sizes; the frame of the desktop the layouts were made on
+// takes 4 pixels on each side and 23 at the top (caption bar).
+constexpr int kFrameWidth = 8;
+constexpr int kFrameHeight = 27;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+void ApplyFontColour(QWidget* w, const vcl::TControl& c) {
+    QPalette pal = w->palette();
+    const QColor colour = ToQColor(c.Font.Color, pal);
+    pal.setColor(QPalette::WindowText, colour);
+    pal.setColor(QPalette::ButtonText, colour);
+    w->setPalette(pal);
+}
+
+void FillWithFace(QWidget* w, vcl::TColor colour) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, ToQColor(colour, pal));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+FormWindow::FormWindow(vcl::TForm& form, QtShell& shell) : form_(form), shell_(shell) {
+    setObjectName(Q(form.Name()));
+    setWindowTitle(Q(form.Caption));
+    setFont(FormFont());
+    FillWithFace(this, form.Color);
+    BuildMenu();
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName("ClientArea");
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    FillWithFace(scroll_->viewport(), form.Color);
+    canvas_ = new QWidget;
+    canvas_->setObjectName("Canvas");
+    FillWithFace(canvas_, form.Color);
+    scroll_->setWidget(canvas_);
+    setCentralWidget(scroll_);
+
+    BuildControls();
+    BuildTabOrder();
+
+    move(form.Left, form.Top);
+    resize(std::max(1, form.Width - kFrameWidth), std::max(1, form.Height - kFrameHeight));
+    Sync();
+}
+
+QWidget* FormWindow::ControlWidget(const std::string& name) const {
+    const vcl::TControl* c = form_.FindControl(name);
+    if (!c) return nullptr;
+    const auto it = index_.find(c);
+    return it == index_.end() ? nullptr : views_[it->second].widget;
+}
+
+QAction* FormWindow::MenuAction(const std::string& itemName) const {
+    const auto it = actions_.find(itemName);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void FormWindow::BuildMenu() {
+    const vcl::TMenuItem* root = form_.Menu();
+    if (!root) return;
+    std::function<void(QMenu*, const vcl::TMenuItem&)> fill = [&](QMenu* menu, const vcl::TMenuItem& parent) {
+        menu->setToolTipsVisible(true);
+        for (const auto& item : parent.Items) {
+            QAction* action = nullptr;
+            if (!item->Items.empty()) {
+                QMenu* sub = menu->addMenu(Q(item->Caption));
+                fill(sub, *item);
+                action = sub->menuAction();
+            } else {
+                action = menu->addAction(Q(item->Caption));
+                const std::string name = item->Name;
+                connect(action, &QAction::triggered, this, [this, name] {
+                    vcl::TEventArgs args;
+                    shell_.Fire(form_, name, vcl::TEventKind::Click, args);
+                });
+            }
+            action->setObjectName(Q(item->Name));
+            if (!item->Hint.empty()) action->setToolTip(Q(item->Hint));
+            actions_[item->Name] = action;
+        }
+    };
+    for (const auto& top : root->Items) {
+        QMenu* menu = menuBar()->addMenu(Q(top->Caption));
+        menu->setObjectName(Q(top->Name));
+        fill(menu, *top);
+        QAction* action = menu->menuAction();
+        action->setObjectName(Q(top->Name));
+        if (!top->Hint.empty()) action->setToolTip(Q(top->Hint));
+        actions_[top->Name] = action;
+    }
+}
+
+FormWindow::View FormWindow::MakeView(vcl::TControl& control, QWidget* host) {
+    View v;
+    v.model = &control;
+    const std::string name = control.Name();
+
+    if (auto* image = dynamic_cast<vcl::TImage*>(&control)) {
+        auto* w = new PaneWidget(*image, shell_, host);
+        v.widget = w;
+        v.refresh = [w] { w->update(); };
+    } else if (auto* label = dynamic_cast<vcl::TLabel*>(&control)) {
+        auto* w = new QLabel(host);
+        w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        w->setTextFormat(Qt::PlainText);
+        v.widget = w;
+        v.refresh = [w, label] { w->setText(Q(label->Caption())); };
+    } else if (auto* button = dynamic_cast<vcl::TButton*>(&control)) {
+        auto* w = new QPushButton(host);
+        connect(w, &QPushButton::clicked, this, [this, name] {
+            vcl::TEventArgs args;
+            shell_.Fire(form_, name, vcl::TEventKind::Click, args);
+        });
+        v.widget = w;
+        v.refresh = [w, button] { w->setText(Q(button->Caption())); };
+    } else if (auto* group = dynamic_cast<vcl::TGroupBox*>(&control)) {
+        auto* w = new QGroupBox(host);
+        v.widget = w;
+        v.childHost = w;
+        v.refresh = [w, group] { w->setTitle(Q(group->Caption())); };
+    } else if (dynamic_cast<vcl::TScrollBox*>(&control)) {
+        auto* w = new QScrollArea(host);
+        w->setWidgetResizable(false);
+        FillWithFace(w->viewport(), control.Color);
+        auto* content = new QWidget;
+        content->setObjectName(Q(name + ".Content"));
+        FillWithFace(content, control.Color);
+        w->setWidget(content);
+        v.widget = w;
+        v.childHost = content;
+        v.refresh = [] {};
+    } else if (auto* edit = dynamic_cast<vcl::TEdit*>(&control)) {
+        auto* w = new QLineEdit(host);
+        connect(w, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
+            shell_.Dispatch([edit, text] { edit->SetText(text.toStdString()); });
+        });
+        v.widget = w;
+        v.refresh = [w, edit] {
+            const QString text = Q(edit->Text());
+            if (w->text() != text) w->setText(text);
+        };
+    } else if (auto* list = dynamic_cast<vcl::TListBox*>(&control)) {
+        auto* w = new QListWidget(host);
+        v.widget = w;
+        v.refresh = [w, list] {
+            const QSignalBlocker block(w);
+            w->clear();
+            for (const std::string& line : list->Items()) w->addItem(Q(line));
+        };
+    } else if (auto* bar = dynamic_cast<vcl::TScrollBar*>(&control)) {
+        auto* w = new QScrollBar(control.Width() >= control.Height() ? Qt::Horizontal : Qt::Vertical, host);
+        w->setTracking(true);  // every new position while the thumb is dragged
+        connect(w, &QScrollBar::valueChanged, this, [this, bar](int value) {
+            shell_.Dispatch([bar, value] { bar->SetPosition(value); });
+        });
+        v.widget = w;
+        v.refresh = [w, bar] {
+            const QSignalBlocker block(w);
+            w->setRange(bar->Min, bar->Max);
+            w->setSingleStep(bar->SmallChange);
+            w->setPageStep(std::max(1, bar->LargeChange));
+            w->setValue(bar->Position());
+        };
+    } else if (auto* view = dynamic_cast<vcl::TListView*>(&control)) {
+        auto* w = new GalleryListWidget(*view, shell_, host);
+        v.widget = w;
+        v.refresh = [w] { w->Refresh(); };
+    } else {
+        v.widget = new QWidget(host);
+        v.refresh = [] {};
+    }
+
+    if (v.widget->objectName().isEmpty()) v.widget->setObjectName(Q(name));
+    if (!control.Hint.empty()) v.widget->setToolTip(Q(control.Hint));
+    if (control.TabOrder < 0 && !dynamic_cast<vcl::TListView*>(&control)) v.widget->setFocusPolicy(Qt::NoFocus);
+    ApplyFontColour(v.widget, control);
+    if (!v.childHost) v.childHost = v.widget;
+    return v;
+}
+
+void FormWindow::BuildControls() {
+    for (const auto& control : form_.Controls()) {
+        QWidget* host = canvas_;
+        if (vcl::TControl* parent = control->Parent()) {
+            const auto it = index_.find(parent);
+            if (it != index_.end()) host = views_[it->second].childHost;
+        }
+        index_[control.get()] = views_.size();
+        views_.push_back(MakeView(*control, host));
+    }
+}
+
+void FormWindow::BuildTabOrder() {
+    // Tab order counts within each parent; the chain visits a container's children right
+    // after the container, as focus moves through nested controls.
+    std::vector<QWidget*> chain;
+    std::function<void(const vcl::TControl*)> visit = [&](const vcl::TControl* parent) {
+        std::vector<const View*> children;
+        for (const View& v : views_)
+            if (v.model->Parent() == parent && v.model->TabOrder >= 0) children.push_back(&v);
+        std::stable_sort(children.begin(), children.end(),
+                         [](const View* a, const View* b) { return a->model->TabOrder < b->model->TabOrder; });
+        for (const View* v : children) {
+            if (v->widget->focusPolicy() != Qt::NoFocus) chain.push_back(v->widget);
+            if (v->model->IsContainer()) visit(v->model);
+        }
+    };
+    visit(nullptr);
+    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void FormWindow::Place(View& v) {
+    const vcl::TControl& c = *v.model;
+    int width = c.Width();
+    // Labels size themselves to their text, so a value wider than the stored width shows whole.
+    if (auto* label = qobject_cast<QLabel*>(v.widget)) width = std::max(width, label->sizeHint().width());
+    v.widget->setGeometry(c.Left(), c.Top(), width, c.Height());
+    v.left = c.Left();
+    v.top = c.Top();
+    v.width = c.Width();
+    v.height = c.Height();
+}
+
+void FormWindow::UpdateExtents() {
+    int right = 0, bottom = 0;
+    std::map<QWidget*, QSize> hostExtent;
+    for (const View& v : views_) {
+        const QRect g = v.widget->geometry();
+        if (!v.model->Parent()) {
+            right = std::max(right, g.right() + 1);
+            bottom = std::max(bottom, g.bottom() + 1);
+        } else if (auto* area = qobject_cast<QScrollArea*>(views_[index_.at(v.model->Parent())].widget)) {
+            QSize& e = hostExtent[area->widget()];
+            e = e.expandedTo(QSize(g.right() + 1, g.bottom() + 1));
+        }
+    }
+    canvas_->setMinimumSize(right, bottom);
+    for (const View& v : views_)
+        if (auto* area = qobject_cast<QScrollArea*>(v.widget)) {
+            QWidget* content = area->widget();
+            content->resize(hostExtent.count(content) ? hostExtent[content] : QSize(0, 0));
+        }
+}
+
+void FormWindow::Sync() {
+    if (windowTitle() != Q(form_.Caption)) setWindowTitle(Q(form_.Caption));
+    bool moved = false;
+    for (View& v : views_) {
+        const vcl::TControl& c = *v.model;
+        const bool revised = c.Revision() != v.revision;
+        if (revised) {
+            v.revision = c.Revision();
+            v.refresh();
+        }
+        if (revised || c.Left() != v.left || c.Top() != v.top || c.Width() != v.width || c.Height() != v.height) {
+            const QRect before = v.widget->geometry();
+            Place(v);
+            moved = moved || v.widget->geometry() != before;
+        }
+        if (v.widget->isVisibleTo(v.widget->parentWidget()) != c.Visible) v.widget->setVisible(c.Visible);
+    }
+    if (moved) UpdateExtents();
+    if (form_.Visible() && !isVisible()) {
+        show();
+        raise();
+        activateWindow();
+    } else if (!form_.Visible() && isVisible()) {
+        hide();
+    }
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    const bool isMain = vcl::Application().MainForm == &form_;
+    shell_.Dispatch([this] { form_.Close(); });
+    // The main window's close ends the run; the window goes with it.
+    if (isMain) form_.SetVisibleFlag(false);
+    event->accept();
+}
+
+}  // namespace qv

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "platform/Form.h"
+
+class QAction;
+class QScrollArea;
+
+namespace qv {
+
+class QtShell;
+
+// The real window of one form: its menu bar from the menu tree and every control as a widget
+// at its layout position on a fixed-size canvas inside a scroll area, so controls beyond the
+// window's size are reached by scrolling.
+class FormWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    FormWindow(vcl::TForm& form, QtShell& shell);
+
+    vcl::TForm& Form() const { return form_; }
+    QWidget* ControlWidget(const std::string& name) const;
+    QAction* MenuAction(const std::string& itemName) const;
+    QWidget* Canvas() const { return canvas_; }
+    QScrollArea* ScrollArea() const { return scroll_; }
+
+    // Repaints and moves only the controls whose model changed; shows or hides the window when
+    // the form's visibility changed.
+    void Sync();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct View {
+        vcl::TControl* model = nullptr;
+        QWidget* widget = nullptr;
+        QWidget* childHost = nullptr;  // where children of a container go
+        std::function<void()> refresh;  // model -> widget content
+        std::uint64_t revision = ~std::uint64_t(0);
+        int left = 0, top = 0, width = -1, height = -1;
+    };
+
+    void BuildMenu();
+    void BuildControls();
+    void BuildTabOrder();
+    View MakeView(vcl::TControl& control, QWidget* host);
+    void Place(View& view);
+    void UpdateExtents();
+
+    vcl::TForm& form_;
+    QtShell& shell_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* canvas_ = nullptr;
+    std::vector<View> views_;
+    std::map<const vcl::TControl*, std::size_t> index_;
+    std::map<std::string, QAction*> actions_;
+};
+
+}  // namespace qv

@@ -1,0 +1,81 @@
+#include "GalleryListWidget.h"
+
+#include <QDrag>
+#include <QMimeData>
+#include <QPixmap>
+#include <QSignalBlocker>
+
+#include "PartDrag.h"
+#include "QtLook.h"
+#include "QtShell.h"
+
+namespace qv {
+
+namespace {
+
+QPixmap TilePixmap(const vcl::TListView& model, int imageIndex) {
+    const vcl::TImageList* images = model.LargeImages;
+    if (!images || imageIndex < 0 || imageIndex >= images->Count()) return {};
+    return QPixmap::fromImage(ToQImage(images->Image(imageIndex)));
+}
+
+}  // namespace
+
+GalleryListWidget::GalleryListWidget(vcl::TListView& model, QtShell& shell, QWidget* parent)
+    : QListWidget(parent), model_(model), shell_(shell) {
+    setObjectName(QString::fromStdString(model.Name()));
+    setViewMode(QListView::IconMode);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setWrapping(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(model.AutoDrag);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setSpacing(4);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row != model_.Selected()) shell_.Dispatch([this, row] { model_.Select(row); });
+    });
+    Refresh();
+}
+
+void GalleryListWidget::Refresh() {
+    const QSignalBlocker block(this);
+    const vcl::TImageList* images = model_.LargeImages;
+    const std::uint64_t imagesRevision = images ? images->Revision() : 0;
+    const auto& items = model_.Items();
+    bool same = imagesRevision == shownImages_ && items.size() == shown_.size();
+    for (std::size_t i = 0; same && i < items.size(); ++i)
+        same = items[i].Caption == shown_[i].Caption && items[i].ImageIndex == shown_[i].ImageIndex;
+    if (!same) {
+        if (images) setIconSize(QSize(images->Width, images->Height));
+        clear();
+        for (const vcl::TListItem& item : items) {
+            auto* row = new QListWidgetItem(QIcon(TilePixmap(model_, item.ImageIndex)),
+                                            QString::fromStdString(item.Caption), this);
+            row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
+        }
+        shown_ = items;
+        shownImages_ = imagesRevision;
+    }
+    if (currentRow() != model_.Selected()) setCurrentRow(model_.Selected());
+}
+
+void GalleryListWidget::startDrag(Qt::DropActions) {
+    const int row = currentRow();
+    if (row < 0 || row >= int(model_.Items().size())) return;
+    if (model_.Selected() != row) shell_.Dispatch([this, row] { model_.Select(row); });
+    auto* mime = new QMimeData;
+    mime->setData(kPartMimeType, EncodePartDrag({QString::fromStdString(model_.Owner().Name()),
+                                                 QString::fromStdString(model_.Name()), row}));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    // The dragged item's tile stays under the cursor while it moves.
+    const QPixmap tile = TilePixmap(model_, model_.Items()[std::size_t(row)].ImageIndex);
+    if (!tile.isNull()) {
+        drag->setPixmap(tile);
+        drag->setHotSpot(QPoint(tile.width() / 2, tile.height() / 2));
+    }
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+}  // namespace qv

@@ -1,0 +1,73 @@
+#include "PictureFileDialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPixmap>
+
+#include "QtLook.h"
+#include "platform/Paths.h"
+#include "platform/Picture.h"
+
+namespace qv {
+
+namespace {
+constexpr int kPreviewSize = 200;
+}
+
+QStringList ToNameFilters(const QString& platformFilter) {
+    QStringList filters = platformFilter.split(";;", Qt::SkipEmptyParts);
+    for (QString& f : filters) f.replace(';', ' ');
+    return filters;
+}
+
+QString DefaultPictureFolder() {
+    const QString root = QString::fromStdString(vcl::DataRoot());
+    if (QFileInfo(root + "/photos").isDir()) return root + "/photos";
+    if (QFileInfo(root).isDir()) return root;
+    return QDir::homePath();
+}
+
+PictureFileDialog::PictureFileDialog(QWidget* parent, AcceptMode mode, const QString& platformFilter)
+    : QFileDialog(parent) {
+    // The toolkit's own dialog, so the preview can sit beside the file list.
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    setAcceptMode(mode);
+    setNameFilters(ToNameFilters(platformFilter));
+    if (mode == AcceptSave) {
+        setFileMode(QFileDialog::AnyFile);
+        // Saving replaces an existing file without asking.
+        setOption(QFileDialog::DontConfirmOverwrite, true);
+        return;
+    }
+    setFileMode(QFileDialog::ExistingFile);
+    preview_ = new QLabel(this);
+    preview_->setObjectName("Preview");
+    preview_->setAlignment(Qt::AlignCenter);
+    preview_->setMinimumSize(kPreviewSize, kPreviewSize);
+    preview_->setFrameShape(QFrame::StyledPanel);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addWidget(preview_, 0, grid->columnCount(), grid->rowCount(), 1);
+    connect(this, &QFileDialog::currentChanged, this, &PictureFileDialog::UpdatePreview);
+}
+
+void PictureFileDialog::UpdatePreview(const QString& path) {
+    if (!preview_) return;
+    preview_->clear();
+    if (path.isEmpty() || QFileInfo(path).isDir()) return;
+    try {
+        const vcl::TBitmap bitmap = vcl::LoadPictureFile(path.toStdString());
+        const QImage image = ToQImage(bitmap);
+        if (image.isNull()) return;
+        QPixmap pixmap = QPixmap::fromImage(image);
+        if (pixmap.width() > kPreviewSize || pixmap.height() > kPreviewSize)
+            pixmap = pixmap.scaled(kPreviewSize, kPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        preview_->setPixmap(pixmap);
+        preview_->setToolTip(QString("%1 x %2").arg(bitmap.Width()).arg(bitmap.Height()));
+    } catch (const std::exception&) {
+        preview_->setText(tr("(no preview)"));
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,47 @@
+#include "QtShell.h"
+
+#include "FormWindow.h"
+#include "platform/Application.h"
+
+namespace qv {
+
+QtShell::QtShell(const std::vector<vcl::TForm*>& forms) {
+    for (vcl::TForm* form : forms)
+        if (form) windows_.push_back(std::make_unique<FormWindow>(*form, *this));
+}
+
+QtShell::~QtShell() = default;
+
+FormWindow* QtShell::Window(const vcl::TForm& form) const {
+    for (const auto& w : windows_)
+        if (&w->Form() == &form) return w.get();
+    return nullptr;
+}
+
+FormWindow* QtShell::Window(const std::string& formName) const {
+    for (const auto& w : windows_)
+        if (w->Form().Name() == formName) return w.get();
+    return nullptr;
+}
+
+vcl::TForm* QtShell::FormNamed(const std::string& name) const {
+    FormWindow* w = Window(name);
+    return w ? &w->Form() : nullptr;
+}
+
+void QtShell::Dispatch(const std::function<void()>& fn) {
+    vcl::Application().Run(fn);
+    SyncAll();
+}
+
+bool QtShell::Fire(vcl::TForm& form, const std::string& target, vcl::TEventKind kind, vcl::TEventArgs& args) {
+    const bool routed = form.Fire(target, kind, args);
+    if (routed) SyncAll();
+    return routed;
+}
+
+void QtShell::SyncAll() {
+    for (const auto& w : windows_) w->Sync();
+}
+
+}  // namespace qv

@@ -1,0 +1,44 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/WindowSystem.h"
+
+namespace qv {
+
+class QtShell;
+
+// The window system of the real program: toolkit file dialogs (the open dialog previews the
+// selected picture), message boxes, the wait cursor, the event pump and the windows of a shell.
+class QtWindowSystem : public vcl::WindowSystem {
+public:
+    enum class DialogKind { Open, Save };
+    // Answers file dialogs instead of showing them (tests); nothing set: real dialogs.
+    using DialogHook =
+        std::function<std::optional<std::string>(DialogKind kind, const std::string& filter, const std::string& initialPath)>;
+
+    void Attach(QtShell* shell) { shell_ = shell; }
+    void SetDialogHook(DialogHook hook) { dialogHook_ = std::move(hook); }
+
+    std::optional<std::string> OpenPictureDialog(const std::string& filter, const std::string& initialPath) override;
+    std::optional<std::string> SavePictureDialog(const std::string& filter) override;
+    void ShowError(const std::string& title, const std::string& text) override;
+    void ShowMessage(const std::string& title, const std::string& text) override;
+    void SetCursor(int cursor) override;
+    void ProcessMessages() override;
+    void ShowForm(vcl::TForm& form) override;
+    void HideForm(vcl::TForm& form) override;
+    void Terminate() override;
+
+    bool Terminated() const { return terminated_; }
+
+private:
+    QtShell* shell_ = nullptr;
+    DialogHook dialogHook_;
+    std::string lastFolder_;
+    bool waitCursor_ = false;
+    bool terminated_ = false;
+};
+
+}  // namespace qv
