@@ -1,0 +1,62 @@
+#pragma once
+// The main window's controls that threshold, seed and region grow use, on a form of their own,
+// sized and flagged as laid out.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/Form.h"
+
+namespace qv::test {
+
+struct RegionPanes {
+    vcl::TForm form{"RegionTest", "region", 0, 0, 1024, 768};
+    vcl::TImage& feature = Pane("Image2", false);
+    vcl::TImage& result = Pane("Image3", false);
+    vcl::TImage& work = Pane("Image5", true);
+    vcl::TEdit& edit1 = Edit("Edit1", "0");
+    vcl::TEdit& seedX = Edit("Edit6", "Edit6");
+    vcl::TEdit& seedY = Edit("Edit7", "Edit7");
+    vcl::TScrollBar& bar = Bar();
+
+    vcl::TImage& Pane(const char* name, bool transparent) {
+        auto& p = form.Add<vcl::TImage>(name, nullptr, 0, 0, 240, 320);
+        p.AutoSize = true;
+        p.Transparent = transparent;
+        return p;
+    }
+    vcl::TEdit& Edit(const char* name, const char* text) {
+        auto& e = form.Add<vcl::TEdit>(name, nullptr, 0, 0, 40, 21);
+        e.SetText(text);
+        return e;
+    }
+    vcl::TScrollBar& Bar() {
+        auto& b = form.Add<vcl::TScrollBar>("ScrollBar1", nullptr, 0, 0, 121, 17);
+        b.Max = 255;
+        return b;
+    }
+    void Seed(int x, int y) {
+        seedX.SetText(std::to_string(x));
+        seedY.SetText(std::to_string(y));
+    }
+};
+
+inline std::vector<std::uint8_t> FileBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+template <class Fn>
+std::string MessageOf(Fn&& fn) {
+    try {
+        fn();
+    } catch (const vcl::EPlatformError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+}  // namespace qv::test
