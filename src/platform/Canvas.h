@@ -48,7 +48,12 @@ public:
     void FloodFill(int x, int y, TColor color, TFillStyle style) const;
 
 private:
+    // One pen pixel: copy or XOR with the pen colour; ignored outside the picture.
     void PlotWithPen(int x, int y) const;
+    // The index-th pixel along a stroke: the dotted style paints only even indices.
+    void PlotWithPen(int x, int y, int index) const;
+    // Bresenham from (x0, y0) towards (x1, y1), end point not painted; index runs along the stroke.
+    void StrokeLine(int x0, int y0, int x1, int y1, int& index) const;
 
     TBitmap* bmp_;
 };
