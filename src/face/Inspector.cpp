@@ -1,0 +1,45 @@
+#include "Inspector.h"
+
+#include <charconv>
+#include <clocale>
+#include <system_error>
+
+namespace qv::face {
+
+YCbCr ToYCbCr(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    // Coefficients are the doubles nearest the decimal values; products and sums stay in
+    // long double until each result is stored.
+    const long double R = r, G = g, B = b;
+    const long double y = (long double)0.257 * R + (long double)0.504 * G + (long double)0.098 * B + 16;
+    const long double cb = (long double)-0.148 * R - (long double)0.291 * G + (long double)0.439 * B + 128;
+    const long double cr = (long double)0.439 * R - (long double)0.368 * G - (long double)0.071 * B + 128;
+    return YCbCr{double(y), double(cb), double(cr)};
+}
+
+std::string FormatGeneral(double value) {
+    char buf[64];
+    // to_chars ignores the locale, so the separator is put in afterwards.
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    if (ec != std::errc()) return std::string();
+    std::string text(buf, end);
+    const std::lconv* lc = std::localeconv();
+    const std::string separator = (lc && lc->decimal_point && *lc->decimal_point) ? lc->decimal_point : ".";
+    if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, separator);
+    return text;
+}
+
+void ShowPixel(vcl::TImage& source, const InspectorLabels& labels, int X, int Y) {
+    const vcl::TColor c = source.Canvas().GetPixel(X, Y);
+    const std::uint8_t r = vcl::GetRValue(c), g = vcl::GetGValue(c), b = vcl::GetBValue(c);
+    labels.Red.SetCaption(std::to_string(r));
+    labels.Green.SetCaption(std::to_string(g));
+    labels.Blue.SetCaption(std::to_string(b));
+    const YCbCr v = ToYCbCr(r, g, b);
+    labels.Y.SetCaption(FormatGeneral(v.Y));
+    labels.Cb.SetCaption(FormatGeneral(v.Cb));
+    labels.Cr.SetCaption(FormatGeneral(v.Cr));
+    labels.PosX.SetCaption(std::to_string(X));
+    labels.PosY.SetCaption(std::to_string(Y));
+}
+
+}  // namespace qv::face
