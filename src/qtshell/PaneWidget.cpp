@@ -48,7 +48,8 @@ void PaneWidget::paintEvent(QPaintEvent*) {
     const vcl::TBitmap* bitmap = model_.Picture().BitmapOrNull();
     if (!bitmap || bitmap->Empty()) return;
     QPainter painter(this);
-    if (model_.Transparent || bitmap->Transparent) {
+    // The pane's own setting decides, as the picture it holds was marked by it.
+    if (model_.Transparent) {
         if (cachedRevision_ != model_.Revision() || transparentCache_.isNull()) {
             transparentCache_ = ToTransparentQImage(*bitmap, bitmap->TransparentColor());
             cachedRevision_ = model_.Revision();

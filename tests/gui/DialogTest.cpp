@@ -1,0 +1,122 @@
+// Message boxes and the open dialog of the real window.
+#include <filesystem>
+
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "GuiSession.h"
+#include "platform/Application.h"
+#include "qtshell/PictureFileDialog.h"
+
+namespace qv::test {
+namespace {
+
+TEST(GuiDialogs, AnErrorShowsAnErrorBoxWithTheTitleAndText) {
+    GuiSession s;
+    // Reload before anything was opened: the empty file name has no extension.
+    s.Window("Form1").MenuAction("Undo1")->trigger();
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_EQ(s.boxes[0].title, QString::fromStdString(vcl::Application().Title));
+    EXPECT_EQ(s.boxes[0].title, QString("quorvale"));
+    EXPECT_EQ(s.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(s.boxes[0].text, QString("Unknown picture file extension (.)"));
+}
+
+TEST(GuiDialogs, APlainMessageHasNoIcon) {
+    GuiSession s;
+    vcl::Application().ShowMessage("Invalided parameter");
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_EQ(s.boxes[0].title, QString("quorvale"));
+    EXPECT_EQ(s.boxes[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(s.boxes[0].text, QString("Invalided parameter"));
+}
+
+// A photograph in another format: a colour ramp, so a misplaced channel or row shows.
+QImage Photo(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, 90));
+    return image;
+}
+
+TEST(GuiDialogs, PngAndJpegPhotographsOpen) {
+    struct Case {
+        const char* file;
+        const char* format;
+        int tolerance;  // JPEG is lossy
+    };
+    for (const Case& c : {Case{"face.png", "PNG", 0}, Case{"face.jpg", "JPEG", 12}, Case{"face.JPEG", "JPEG", 12}}) {
+        SCOPED_TRACE(c.file);
+        GuiSession s;
+        const std::string path = (s.Root().Path() / c.file).string();
+        const QImage photo = Photo(300, 200);
+        ASSERT_TRUE(photo.save(QString::fromStdString(path), c.format, 95));
+        s.QueueAnswer(path);
+        s.Window("Form1").MenuAction("Open1")->trigger();
+        ASSERT_EQ(s.dialogs.size(), 1u);
+        EXPECT_EQ(s.dialogs[0].first, QtWindowSystem::DialogKind::Open);
+        EXPECT_NE(s.dialogs[0].second.find("*.png"), std::string::npos);
+        EXPECT_NE(s.dialogs[0].second.find("*.jpg"), std::string::npos);
+        EXPECT_TRUE(s.boxes.empty()) << (s.boxes.empty() ? "" : s.boxes[0].text.toStdString());
+
+        ASSERT_EQ(Form1->Image1->Picture().Width(), 300);
+        ASSERT_EQ(Form1->Image1->Picture().Height(), 200);
+        for (const QPoint p : {QPoint(0, 0), QPoint(150, 100), QPoint(299, 199)}) {
+            const vcl::TColor got = Form1->Image1->Picture().BitmapOrNull()->GetPixel(p.x(), p.y());
+            const QRgb want = photo.pixel(p);
+            EXPECT_NEAR(vcl::GetRValue(got), qRed(want), c.tolerance);
+            EXPECT_NEAR(vcl::GetGValue(got), qGreen(want), c.tolerance);
+            EXPECT_NEAR(vcl::GetBValue(got), qBlue(want), c.tolerance);
+        }
+        EXPECT_EQ(Form1->Image2->Picture().Width(), 212);
+        EXPECT_EQ(Form1->Image5->Picture().Height(), 160);
+        EXPECT_TRUE(std::filesystem::exists(s.Root().Host("D:\\RG\\1.bmp")));
+        // The panes on screen follow their pictures.
+        EXPECT_EQ(s.Widget<QWidget>("Form1", "Image1")->size(), QSize(300, 200));
+        EXPECT_EQ(s.Widget<QWidget>("Form1", "Image5")->size(), QSize(212, 160));
+    }
+}
+
+TEST(GuiDialogs, CancellingTheOpenDialogChangesNothing) {
+    GuiSession s;
+    s.QueueAnswer(std::nullopt);
+    s.Window("Form1").MenuAction("Open1")->trigger();
+    EXPECT_EQ(s.dialogs.size(), 1u);
+    EXPECT_TRUE(Form1->Image1->Picture().IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(s.Root().Host("D:\\RG\\1.bmp")));
+    EXPECT_TRUE(s.boxes.empty());
+}
+
+TEST(GuiDialogs, FiltersAndStartFolder) {
+    EXPECT_EQ(ToNameFilters("All pictures (*.bmp;*.png);;Bitmaps (*.bmp)"),
+              (QStringList{"All pictures (*.bmp *.png)", "Bitmaps (*.bmp)"}));
+    TempRoot root;
+    EXPECT_EQ(DefaultPictureFolder(), QString::fromStdString(root.Path().string()));
+    std::filesystem::create_directories(root.Path() / "photos");
+    EXPECT_EQ(DefaultPictureFolder(), QString::fromStdString((root.Path() / "photos").string()));
+}
+
+TEST(GuiDialogs, TheOpenDialogPreviewsTheSelectedPicture) {
+    TempRoot root;
+    const std::string path = (root.Path() / "photo.png").string();
+    ASSERT_TRUE(Photo(400, 100).save(QString::fromStdString(path)));
+    const std::string broken = (root.Path() / "broken.bmp").string();
+    WriteBmp(MakeBitmap(4, 4, [](int, int) { return vcl::clWhite; }), broken);
+    std::filesystem::resize_file(broken, 20);
+
+    PictureFileDialog dialog(nullptr, QFileDialog::AcceptOpen, "All pictures (*.bmp;*.png)");
+    ASSERT_NE(dialog.Preview(), nullptr);
+    emit dialog.currentChanged(QString::fromStdString(path));
+    // Scaled down to fit, keeping its shape.
+    EXPECT_EQ(dialog.Preview()->pixmap().size(), QSize(200, 50));
+    emit dialog.currentChanged(QString::fromStdString(broken));
+    EXPECT_TRUE(dialog.Preview()->pixmap().isNull());
+    EXPECT_FALSE(dialog.Preview()->text().isEmpty());
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,157 @@
+// Real input reaches the handlers through the routing table, and what they change shows.
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "GuiSession.h"
+#include "compose/GalleryForm.h"
+#include "qtshell/GalleryListWidget.h"
+#include "qtshell/PartDrag.h"
+
+namespace qv::test {
+namespace {
+
+TEST(GuiEvents, PressOnTheBinarisationPanePicksTheSeed) {
+    GuiSession s;
+    QWidget* pane = s.Widget<QWidget>("Form1", "Image3");
+    ASSERT_NE(pane, nullptr);
+    QTest::mousePress(pane, Qt::RightButton, Qt::ShiftModifier, QPoint(30, 41));
+    EXPECT_EQ(Form1->Edit6->Text(), "30");
+    EXPECT_EQ(Form1->Edit7->Text(), "41");
+    // The edit boxes on screen follow.
+    EXPECT_EQ(s.Widget<QLineEdit>("Form1", "Edit6")->text(), QString("30"));
+    EXPECT_EQ(s.Widget<QLineEdit>("Form1", "Edit7")->text(), QString("41"));
+    QTest::mouseRelease(pane, Qt::RightButton, Qt::ShiftModifier, QPoint(30, 41));
+}
+
+struct MouseLog {
+    std::vector<std::tuple<vcl::TEventKind, int, int>> events;
+    void Route(vcl::TForm& form, const std::string& pane) {
+        for (auto kind : {vcl::TEventKind::MouseDown, vcl::TEventKind::MouseMove, vcl::TEventKind::MouseUp})
+            form.On(pane, kind, [this, kind](vcl::TEventArgs& a) { events.emplace_back(kind, a.X, a.Y); });
+    }
+};
+
+TEST(GuiEvents, MovesReachTheSourcePaneWithAndWithoutAButton) {
+    GuiSession s;
+    MouseLog log;
+    log.Route(*Form1, "Image1");
+    QWidget* pane = s.Widget<QWidget>("Form1", "Image1");
+    QTest::mouseMove(pane, QPoint(5, 6));  // no button: needs mouse tracking
+    QTest::mousePress(pane, Qt::LeftButton, {}, QPoint(7, 8));
+    // While the button is held the pane keeps receiving moves, also beyond its edges.
+    QTest::mouseMove(pane, QPoint(-20, 150));
+    QTest::mouseRelease(pane, Qt::LeftButton, {}, QPoint(-20, 150));
+    using K = vcl::TEventKind;
+    const std::vector<std::tuple<K, int, int>> want = {
+        {K::MouseMove, 5, 6}, {K::MouseDown, 7, 8}, {K::MouseMove, -20, 150}, {K::MouseUp, -20, 150}};
+    EXPECT_EQ(log.events, want);
+}
+
+TEST(GuiEvents, ScrollBarFiresOncePerNewPosition) {
+    GuiSession s;
+    int changes = 0;
+    auto* bar = s.Widget<QScrollBar>("Form1", "ScrollBar1");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 255);
+    EXPECT_EQ(bar->singleStep(), 1);
+    EXPECT_EQ(bar->pageStep(), 1);
+    // The real handler first: the threshold shows in Edit1.
+    bar->setValue(100);
+    EXPECT_EQ(Form1->ScrollBar1->Position(), 100);
+    EXPECT_EQ(s.Widget<QLineEdit>("Form1", "Edit1")->text(), QString("100"));
+    Form1->On("ScrollBar1", vcl::TEventKind::Change, [&](vcl::TEventArgs&) { ++changes; });
+    bar->setValue(100);
+    EXPECT_EQ(changes, 0);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    bar->setValue(300);  // clamped to the range
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(Form1->ScrollBar1->Position(), 255);
+}
+
+TEST(GuiEvents, EditBoxesCarryTypingIntoTheModelAndShowModelChanges) {
+    GuiSession s;
+    auto* edit = s.Widget<QLineEdit>("Form1", "Edit6");
+    EXPECT_EQ(edit->text(), QString("Edit6"));
+    edit->selectAll();
+    QTest::keyClicks(edit, "57");
+    EXPECT_EQ(Form1->Edit6->Text(), "57");
+    s.Shell().Dispatch([] { Form1->Edit7->SetText("12"); });
+    EXPECT_EQ(s.Widget<QLineEdit>("Form1", "Edit7")->text(), QString("12"));
+}
+
+TEST(GuiEvents, ButtonsFireTheirClick) {
+    GuiSession s;
+    int clicks = 0;
+    Form1->On("Button3", vcl::TEventKind::Click, [&](vcl::TEventArgs&) { ++clicks; });
+    auto* button = s.Widget<QPushButton>("Form1", "Button3");
+    EXPECT_EQ(button->text(), QString("連回原點"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
+
+// A gallery whose folder holds one small part.
+void OneEyePart(TempRoot& root) {
+    root.MakeFolder("D:\\eye\\");
+    WriteBmp(MakeBitmap(30, 20, [](int x, int) { return x < 15 ? vcl::clBlack : vcl::clWhite; }),
+             root.Host("D:\\eye\\round.bmp"));
+}
+
+std::unique_ptr<QMimeData> PartMime(const char* form, int item) {
+    auto mime = std::make_unique<QMimeData>();
+    mime->setData(kPartMimeType, EncodePartDrag({form, "ListView1", item}));
+    return mime;
+}
+
+TEST(GuiEvents, GalleryShowsItsTilesAndADropLoadsThePart) {
+    GuiSession s(OneEyePart);
+    auto* list = s.Widget<GalleryListWidget>("Form3", "ListView1");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QString("round.bmp"));
+    EXPECT_EQ(list->iconSize(), QSize(Form3->ImageList1.Width, Form3->ImageList1.Height));
+    EXPECT_TRUE(list->dragEnabled());
+
+    QWidget* cartoon = s.Widget<QWidget>("Form2", "Image2");
+    const auto mime = PartMime("Form3", 0);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(cartoon, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(Form3->ListView1->Selected(), 0);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(cartoon, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(Form2->Image3->Picture().Width(), 30);
+    EXPECT_EQ(Form2->Image3->Picture().Height(), 20);
+    EXPECT_EQ(s.Widget<QWidget>("Form2", "Image3")->size(), QSize(30, 20));
+    EXPECT_TRUE(s.boxes.empty());
+}
+
+TEST(GuiEvents, PanesRefuseDragsThatAreNotParts) {
+    GuiSession s(OneEyePart);
+    QWidget* cartoon = s.Widget<QWidget>("Form2", "Image2");
+    QMimeData text;
+    text.setText("D:\\eye\\round.bmp");
+    const auto outOfRange = PartMime("Form3", 5);
+    for (const QMimeData* mime : {static_cast<const QMimeData*>(&text), static_cast<const QMimeData*>(outOfRange.get())}) {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(cartoon, &enter);
+        EXPECT_FALSE(enter.isAccepted());
+    }
+    // A pane whose form routes no drag-over refuses even our own drag.
+    const auto mime = PartMime("Form3", 0);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(s.Widget<QWidget>("Form1", "Image2"), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_EQ(Form2->Image3->Picture().Width(), 0);
+}
+
+}  // namespace
+}  // namespace qv::test
