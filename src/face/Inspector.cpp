@@ -16,14 +16,17 @@ YCbCr ToYCbCr(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return YCbCr{double(y), double(cb), double(cr)};
 }
 
-std::string FormatGeneral(double value) {
+std::string LocaleDecimalSeparator() {
+    const std::lconv* lc = std::localeconv();
+    return (lc && lc->decimal_point && *lc->decimal_point) ? lc->decimal_point : ".";
+}
+
+std::string FormatGeneral(double value, const std::string& separator) {
     char buf[64];
     // to_chars ignores the locale, so the separator is put in afterwards.
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     if (ec != std::errc()) return std::string();
     std::string text(buf, end);
-    const std::lconv* lc = std::localeconv();
-    const std::string separator = (lc && lc->decimal_point && *lc->decimal_point) ? lc->decimal_point : ".";
     if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, separator);
     return text;
 }
@@ -35,9 +38,10 @@ void ShowPixel(vcl::TImage& source, const InspectorLabels& labels, int X, int Y)
     labels.Green.SetCaption(std::to_string(g));
     labels.Blue.SetCaption(std::to_string(b));
     const YCbCr v = ToYCbCr(r, g, b);
-    labels.Y.SetCaption(FormatGeneral(v.Y));
-    labels.Cb.SetCaption(FormatGeneral(v.Cb));
-    labels.Cr.SetCaption(FormatGeneral(v.Cr));
+    const std::string separator = LocaleDecimalSeparator();
+    labels.Y.SetCaption(FormatGeneral(v.Y, separator));
+    labels.Cb.SetCaption(FormatGeneral(v.Cb, separator));
+    labels.Cr.SetCaption(FormatGeneral(v.Cr, separator));
     labels.PosX.SetCaption(std::to_string(X));
     labels.PosY.SetCaption(std::to_string(Y));
 }

@@ -15,9 +15,12 @@ struct YCbCr {
 };
 YCbCr ToYCbCr(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
+// The decimal separator of the current C locale ("." under the "C" locale).
+std::string LocaleDecimalSeparator();
+
 // General format: at most 15 significant digits, no trailing zeros or separator, with the
-// decimal separator of the current C locale ("." under the "C" locale).
-std::string FormatGeneral(double value);
+// given decimal separator.
+std::string FormatGeneral(double value, const std::string& separator);
 
 // The labels the inspector writes.
 struct InspectorLabels {
