@@ -48,7 +48,7 @@ ByteReader::ByteReader(const std::string& hostPath) : path_(hostPath) {
         throw EPlatformError(msg::CannotOpen(hostPath));
     }
     size_ = std::int64_t(st.st_size);
-    buffer_.resize(kBufferBytes);
+    buffer_.reset(new std::uint8_t[kBufferBytes]);
 }
 
 ByteReader::~ByteReader() { Close(); }
@@ -63,7 +63,7 @@ void ByteReader::Close() {
 int ByteReader::Refill() {
     if (exhausted_) return kEndOfFile;
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        const ssize_t n = ::read(fd_, buffer_.get(), kBufferBytes);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {  // end of file, or a read error: like the C library, both end the stream
             exhausted_ = true;
@@ -80,7 +80,8 @@ ByteWriter::ByteWriter(const std::string& hostPath) : path_(hostPath) {
     tempPath_ = hostPath + ".XXXXXX";
     fd_ = ::mkstemp(tempPath_.data());
     if (fd_ < 0) throw EPlatformError(msg::CannotCreate(hostPath));
-    buffer_.resize(kBufferBytes);
+    buffer_.reset(new std::uint8_t[kBufferBytes]);
+    capacity_ = kBufferBytes;
 }
 
 ByteWriter::~ByteWriter() { Discard(); }
@@ -91,7 +92,7 @@ void ByteWriter::Discard() {
     ::unlink(tempPath_.c_str());
     fd_ = -1;
     used_ = 0;
-    buffer_.clear();  // a write after this fails instead of filling a dead buffer
+    capacity_ = 0;  // a write after this fails instead of filling a dead buffer
 }
 
 void ByteWriter::Fail() {
@@ -101,7 +102,7 @@ void ByteWriter::Fail() {
 
 void ByteWriter::Flush() {
     if (fd_ < 0) Fail();
-    if (used_ > 0 && !WriteAll(fd_, buffer_.data(), used_)) Fail();
+    if (used_ > 0 && !WriteAll(fd_, buffer_.get(), used_)) Fail();
     used_ = 0;
 }
 
@@ -111,7 +112,7 @@ void ByteWriter::Close() {
     bool ok = ::fchmod(fd_, 0644) == 0;
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;
-    buffer_.clear();
+    capacity_ = 0;
     ok = ok && std::rename(tempPath_.c_str(), path_.c_str()) == 0;
     if (!ok) {
         ::unlink(tempPath_.c_str());

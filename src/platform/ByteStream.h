@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace vcl {
 
@@ -33,7 +33,7 @@ private:
     std::string path_;
     int fd_ = -1;
     std::int64_t size_ = 0;
-    std::vector<std::uint8_t> buffer_;
+    std::unique_ptr<std::uint8_t[]> buffer_;  // left uninitialised: every byte is read in first
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool exhausted_ = false;
@@ -52,7 +52,7 @@ public:
     ByteWriter& operator=(const ByteWriter&) = delete;
 
     void WriteByte(std::uint8_t value) {
-        if (used_ == buffer_.size()) Flush();
+        if (used_ == capacity_) Flush();
         buffer_[used_++] = value;
     }
 
@@ -71,7 +71,8 @@ private:
     std::string path_;
     std::string tempPath_;
     int fd_ = -1;
-    std::vector<std::uint8_t> buffer_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t capacity_ = 0;  // 0 once closed, so a later write fails instead of vanishing
     std::size_t used_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace vcl {
 
@@ -63,6 +64,17 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
                           (ax.destCount != ax.srcCount || ay.destCount != ay.srcCount);
     const int x0 = std::max(0, ax.destStart), x1 = std::min(bmp_->Width(), ax.destStart + ax.destCount);
     const int y0 = std::max(0, ay.destStart), y1 = std::min(bmp_->Height(), ay.destStart + ay.destCount);
+    if (!halftone && ax.destCount == ax.srcCount && ay.destCount == ay.srcCount && !ax.mirrored && !ay.mirrored) {
+        // Same extents, no mirror: source pixel = destination pixel shifted, so whole runs of
+        // each row go at once (the threshold copies the feature pane this way on every step).
+        const int dx = ax.srcStart - ax.destStart, dy = ay.srcStart - ay.destStart;
+        const int cx0 = std::max(x0, -dx), cx1 = std::min(x1, snapshot.Width() - dx);
+        const int cy0 = std::max(y0, -dy), cy1 = std::min(y1, snapshot.Height() - dy);
+        for (int y = cy0; y < cy1 && cx0 < cx1; ++y)
+            std::memcpy(bmp_->ScanLine(y) + std::size_t(cx0) * 3, snapshot.ScanLine(y + dy) + std::size_t(cx0 + dx) * 3,
+                        std::size_t(cx1 - cx0) * 3);
+        return;
+    }
     for (int y = y0; y < y1; ++y) {
         const int iy = y - ay.destStart;
         for (int x = x0; x < x1; ++x) {

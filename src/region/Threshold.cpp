@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "image/Luma.h"
+#include "LumaThreshold.h"
 #include "image/WorkFiles.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
@@ -24,10 +24,11 @@ void BinarisePane(vcl::TImage& feature, vcl::TImage& result, int threshold, Shar
     work.Canvas().CopyRect(whole, feature.Canvas(), whole);
     work.ConvertTo24Bit();
 
+    const LumaThreshold above(threshold);
     for (int y = 0; y < height; ++y) {
         std::uint8_t* p = work.ScanLine(y);
         for (int x = 0; x < width; ++x, p += 3) {
-            const bool white = Luma(p[2], p[1], p[0]) > threshold;
+            const bool white = above.Exceeded(p[2], p[1], p[0]);
             const std::uint8_t v = white ? 255 : 0;
             p[0] = p[1] = p[2] = v;
             if (x < kGridWidth && y < kGridHeight) state.RegionGrid[std::size_t(x)][std::size_t(y)] = v;

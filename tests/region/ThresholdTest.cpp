@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/HeadlessWindowSystem.h"
 #include "platform/Paths.h"
+#include "region/LumaThreshold.h"
 #include "region/Threshold.h"
 
 using namespace vcl;
@@ -237,4 +238,20 @@ TEST_F(MainWindowThreshold, AnyButtonOnTheResultPanePicksTheSeed) {
     EXPECT_EQ(f.Edit7->Text(), "120");
     EXPECT_EQ(f.Edit1->Text(), "0");
     EXPECT_FALSE(f.Image3->Picture().HasBitmap());
+}
+
+TEST(LumaThreshold, AgreesWithTheLumaOnEveryColourAtItsEdges) {
+    // For every colour, exceeded at luma - 1 and not at luma: the same decision as
+    // Luma(colour) > T for every T.
+    long mismatches = 0;
+    for (int r = 0; r < 256; ++r) {
+        for (int g = 0; g < 256; ++g) {
+            for (int b = 0; b < 256; ++b) {
+                const auto R = std::uint8_t(r), G = std::uint8_t(g), B = std::uint8_t(b);
+                const int luma = qv::Luma(R, G, B);
+                mismatches += !qv::LumaThreshold(luma - 1).Exceeded(R, G, B) || qv::LumaThreshold(luma).Exceeded(R, G, B);
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
