@@ -19,7 +19,7 @@ QColor ToQColor(vcl::TColor color, const QPalette& palette) {
 
 QFont FormFont() {
     QFont font;
-    font.setFamilies(QStringList{"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans", "Noto Sans CJK TC",
+    font.setFamilies(QStringList{"MS Sans Serif", "Microsoft Sans Serif", "Nimbus Sans", "Liberation Sans", "DejaVu Sans", "Noto Sans CJK TC",
                                  "Droid Sans Fallback", "sans-serif"});
     font.setPixelSize(11);
     return font;
