@@ -1,5 +1,7 @@
 #include "GalleryListWidget.h"
 
+#include <algorithm>
+
 #include <QDrag>
 #include <QMimeData>
 #include <QPixmap>
@@ -31,7 +33,8 @@ GalleryListWidget::GalleryListWidget(vcl::TListView& model, QtShell& shell, QWid
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(model.AutoDrag);
     setDragDropMode(QAbstractItemView::DragOnly);
-    setSpacing(4);
+    setWordWrap(true);
+    setUniformItemSizes(true);
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row != model_.Selected()) shell_.Dispatch([this, row] { model_.Select(row); });
     });
@@ -47,12 +50,18 @@ void GalleryListWidget::Refresh() {
     for (std::size_t i = 0; same && i < items.size(); ++i)
         same = items[i].Caption == shown_[i].Caption && items[i].ImageIndex == shown_[i].ImageIndex;
     if (!same) {
-        if (images) setIconSize(QSize(images->Width, images->Height));
+        if (images) {
+            setIconSize(QSize(images->Width, images->Height));
+            // A fixed grid, as a large-icon view spaces its items whatever their captions.
+            const int line = fontMetrics().height();
+            setGridSize(QSize(std::max(images->Width + 28, 100), images->Height + 2 * line + 10));
+        }
         clear();
         for (const vcl::TListItem& item : items) {
             auto* row = new QListWidgetItem(QIcon(TilePixmap(model_, item.ImageIndex)),
                                             QString::fromStdString(item.Caption), this);
             row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
+            row->setToolTip(row->text());  // long names are elided under the tile
         }
         shown_ = items;
         shownImages_ = imagesRevision;

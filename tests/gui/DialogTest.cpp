@@ -1,6 +1,8 @@
 // Message boxes and the open dialog of the real window.
 #include <filesystem>
 
+#include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -15,15 +17,51 @@
 namespace qv::test {
 namespace {
 
+// Errors of the picture loader reach the user as error boxes titled with the application's
+// title, with the period rule applied, and leave the source pane as it was.
 TEST(GuiDialogs, AnErrorShowsAnErrorBoxWithTheTitleAndText) {
+    struct Case {
+        const char* name;
+        const char* answer;  // file chosen in the open dialog (relative to the data root); null: reload
+        std::string text;    // expected text; {root} stands for the data root
+    };
+    const Case cases[] = {
+        // Reload before anything was opened: the empty file name has no extension.
+        {"reload first", nullptr, "Unknown picture file extension (.)"},
+        {"metafile", "drawing.emf",
+         "Metafile pictures (.emf) cannot be opened; choose a bitmap, PNG, JPEG or GIF picture."},
+        {"missing file", "gone.png", "Cannot open file {root}/gone.png."},
+        {"unknown extension", "notes.txt", "Unknown picture file extension (.txt)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GuiSession s;
+        const std::string root = s.Root().Path().string();
+        if (c.answer) {
+            s.QueueAnswer(root + "/" + c.answer);
+            s.Window("Form1").MenuAction("Open1")->trigger();
+        } else {
+            s.Window("Form1").MenuAction("Undo1")->trigger();
+        }
+        std::string want = c.text;
+        if (const auto at = want.find("{root}"); at != std::string::npos) want.replace(at, 6, root);
+        ASSERT_EQ(s.boxes.size(), 1u);
+        EXPECT_EQ(s.boxes[0].title, QString::fromStdString(vcl::Application().Title));
+        EXPECT_EQ(s.boxes[0].title, QString("quorvale"));
+        EXPECT_EQ(s.boxes[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(s.boxes[0].text.toStdString(), want);
+        EXPECT_TRUE(Form1->Image1->Picture().IsEmpty());
+    }
+}
+
+TEST(GuiDialogs, TheHourGlassCursorIsTheWaitCursor) {
     GuiSession s;
-    // Reload before anything was opened: the empty file name has no extension.
-    s.Window("Form1").MenuAction("Undo1")->trigger();
-    ASSERT_EQ(s.boxes.size(), 1u);
-    EXPECT_EQ(s.boxes[0].title, QString::fromStdString(vcl::Application().Title));
-    EXPECT_EQ(s.boxes[0].title, QString("quorvale"));
-    EXPECT_EQ(s.boxes[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(s.boxes[0].text, QString("Unknown picture file extension (.)"));
+    vcl::Application().SetCursor(vcl::crHourGlass);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    vcl::Application().SetCursor(vcl::crHourGlass);  // nested calls do not stack
+    vcl::Application().SetCursor(vcl::crDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(GuiDialogs, APlainMessageHasNoIcon) {
@@ -48,12 +86,18 @@ TEST(GuiDialogs, PngAndJpegPhotographsOpen) {
         const char* file;
         const char* format;
         int tolerance;  // JPEG is lossy
+        QSize size;
     };
-    for (const Case& c : {Case{"face.png", "PNG", 0}, Case{"face.jpg", "JPEG", 12}, Case{"face.JPEG", "JPEG", 12}}) {
+    const Case cases[] = {{"face.png", "PNG", 0, {300, 200}},
+                          {"face.jpg", "JPEG", 12, {300, 200}},
+                          {"face.JPEG", "JPEG", 12, {300, 200}},
+                          {"face.ico", "ICO", 0, {64, 48}}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         GuiSession s;
         const std::string path = (s.Root().Path() / c.file).string();
-        const QImage photo = Photo(300, 200);
+        const QImage photo = Photo(c.size.width(), c.size.height());
+        const int w = c.size.width(), h = c.size.height();
         ASSERT_TRUE(photo.save(QString::fromStdString(path), c.format, 95));
         s.QueueAnswer(path);
         s.Window("Form1").MenuAction("Open1")->trigger();
@@ -63,9 +107,9 @@ TEST(GuiDialogs, PngAndJpegPhotographsOpen) {
         EXPECT_NE(s.dialogs[0].second.find("*.jpg"), std::string::npos);
         EXPECT_TRUE(s.boxes.empty()) << (s.boxes.empty() ? "" : s.boxes[0].text.toStdString());
 
-        ASSERT_EQ(Form1->Image1->Picture().Width(), 300);
-        ASSERT_EQ(Form1->Image1->Picture().Height(), 200);
-        for (const QPoint p : {QPoint(0, 0), QPoint(150, 100), QPoint(299, 199)}) {
+        ASSERT_EQ(Form1->Image1->Picture().Width(), w);
+        ASSERT_EQ(Form1->Image1->Picture().Height(), h);
+        for (const QPoint p : {QPoint(0, 0), QPoint(w / 2, h / 2), QPoint(w - 1, h - 1)}) {
             const vcl::TColor got = Form1->Image1->Picture().BitmapOrNull()->GetPixel(p.x(), p.y());
             const QRgb want = photo.pixel(p);
             EXPECT_NEAR(vcl::GetRValue(got), qRed(want), c.tolerance);
@@ -76,7 +120,7 @@ TEST(GuiDialogs, PngAndJpegPhotographsOpen) {
         EXPECT_EQ(Form1->Image5->Picture().Height(), 160);
         EXPECT_TRUE(std::filesystem::exists(s.Root().Host("D:\\RG\\1.bmp")));
         // The panes on screen follow their pictures.
-        EXPECT_EQ(s.Widget<QWidget>("Form1", "Image1")->size(), QSize(300, 200));
+        EXPECT_EQ(s.Widget<QWidget>("Form1", "Image1")->size(), c.size);
         EXPECT_EQ(s.Widget<QWidget>("Form1", "Image5")->size(), QSize(212, 160));
     }
 }
