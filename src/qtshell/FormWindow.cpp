@@ -176,8 +176,16 @@ FormWindow::View FormWindow::MakeView(vcl::TControl& control, QWidget* host) {
         v.widget = w;
         v.refresh = [w, list] {
             const QSignalBlocker block(w);
-            w->clear();
-            for (const std::string& line : list->Items()) w->addItem(Q(line));
+            const auto& items = list->Items();
+            // Lines are mostly appended (outline points): keep the shown ones and the scroll position.
+            int keep = std::min(int(w->count()), int(items.size()));
+            for (int i = 0; i < keep; ++i)
+                if (w->item(i)->text() != Q(items[std::size_t(i)])) {
+                    keep = i;
+                    break;
+                }
+            while (w->count() > keep) delete w->takeItem(w->count() - 1);
+            for (std::size_t i = std::size_t(keep); i < items.size(); ++i) w->addItem(Q(items[i]));
         };
     } else if (auto* bar = dynamic_cast<vcl::TScrollBar*>(&control)) {
         auto* w = new QScrollBar(control.Width() >= control.Height() ? Qt::Horizontal : Qt::Vertical, host);

@@ -97,6 +97,26 @@ TEST(GuiEvents, ButtonsFireTheirClick) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(GuiEvents, TheListBoxFollowsItsLines) {
+    GuiSession s;
+    auto* list = s.Widget<QListWidget>("Form1", "ListBox1");
+    ASSERT_NE(list, nullptr);
+    s.Shell().Dispatch([] {
+        Form1->ListBox1->Add("a");
+        Form1->ListBox1->Add("b");
+    });
+    ASSERT_EQ(list->count(), 2);
+    s.Shell().Dispatch([] { Form1->ListBox1->Add("c"); });
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(2)->text(), QString("c"));
+    s.Shell().Dispatch([] {
+        Form1->ListBox1->Clear();
+        Form1->ListBox1->Add("x");
+    });
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QString("x"));
+}
+
 // A gallery whose folder holds one small part.
 void OneEyePart(TempRoot& root) {
     root.MakeFolder("D:\\eye\\");
