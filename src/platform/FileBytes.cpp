@@ -1,6 +1,7 @@
 #include "FileBytes.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,40 @@
 #include "Errors.h"
 
 namespace vcl {
+
+FileView::FileView(const std::string& hostPath) {
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw EPlatformError(msg::CannotOpen(hostPath));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw EPlatformError(msg::CannotOpen(hostPath));
+    }
+    if (st.st_size > 0 && st.st_size < kMapThreshold) {
+        // Small files are simply read: no mapping to lose if someone cuts the file meanwhile.
+        ::close(fd);
+        copy_ = ReadFileBytes(hostPath);
+        data_ = copy_.data();
+        size_ = copy_.size();
+        return;
+    }
+    if (st.st_size > 0) {
+        void* map = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map == MAP_FAILED) {
+            ::close(fd);
+            throw EPlatformError(msg::CannotOpen(hostPath));
+        }
+        ::madvise(map, std::size_t(st.st_size), MADV_SEQUENTIAL);
+        map_ = map;
+        data_ = static_cast<const std::uint8_t*>(map);
+        size_ = std::size_t(st.st_size);
+    }
+    ::close(fd);
+}
+
+FileView::~FileView() {
+    if (map_) ::munmap(map_, size_);
+}
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& hostPath) {
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);

@@ -97,10 +97,10 @@ TBitmap LoadPictureFile(const std::string& hostPath) {
     const std::string lower = Lower(ext);
     if (IsMetafile(lower))
         throw EPlatformError("Metafile pictures (." + ext + ") cannot be opened; choose a bitmap, PNG, JPEG or GIF picture");
-    if (lower == "bmp") return bmp::Decode(ReadFileBytes(hostPath));
     const auto it = Decoders().find(lower);
-    if (it == Decoders().end()) throw EPlatformError(msg::UnknownExtension(ext));
-    return it->second(ReadFileBytes(hostPath));
+    if (lower != "bmp" && it == Decoders().end()) throw EPlatformError(msg::UnknownExtension(ext));
+    const FileView file(hostPath);
+    return lower == "bmp" ? bmp::Decode(file.Bytes()) : it->second(file.Bytes());
 }
 
 void SaveBitmapFile(const TBitmap& bitmap, const std::string& hostPath) {
