@@ -59,6 +59,7 @@ FormWindow::FormWindow(vcl::TForm& form, QtShell& shell) : form_(form), shell_(s
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName("ClientArea");
     scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);  // focus goes to the controls, as on a form
     scroll_->setWidgetResizable(true);
     FillWithFace(scroll_->viewport(), form.Color);
     canvas_ = new QWidget;
@@ -190,6 +191,7 @@ FormWindow::View FormWindow::MakeView(vcl::TControl& control, QWidget* host) {
     } else if (auto* bar = dynamic_cast<vcl::TScrollBar*>(&control)) {
         auto* w = new QScrollBar(control.Width() >= control.Height() ? Qt::Horizontal : Qt::Vertical, host);
         w->setTracking(true);  // every new position while the thumb is dragged
+        w->setFocusPolicy(Qt::StrongFocus);  // a tab stop, moved by the arrow keys
         connect(w, &QScrollBar::valueChanged, this, [this, bar](int value) {
             shell_.Dispatch([bar, value] { bar->SetPosition(value); });
         });
@@ -247,6 +249,8 @@ void FormWindow::BuildTabOrder() {
     };
     visit(nullptr);
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+    // The first control in tab order has the focus when the window opens.
+    if (!chain.empty()) chain.front()->setFocus();
 }
 
 void FormWindow::Place(View& v) {

@@ -51,6 +51,7 @@ TEST(GuiLayout, TabOrderFollowsTheLayout) {
     // Edit6 (8), Edit7 (9), Button2 (10), Button3 (11).
     const char* order[] = {"ScrollBar1", "Edit1", "ListBox1", "Button1", "ScrollBox1",
                            "Edit6", "Edit7", "Button2", "Button3"};
+    EXPECT_EQ(s.Window("Form1").focusWidget(), s.Window("Form1").ControlWidget("ScrollBar1"));
     for (std::size_t i = 1; i < std::size(order); ++i) {
         SCOPED_TRACE(order[i]);
         QWidget* w = s.Window("Form1").ControlWidget(order[i - 1]);
