@@ -62,8 +62,8 @@ void RegionGrow(vcl::TEdit& seedX, vcl::TEdit& seedY, vcl::TImage& work, SharedS
     work.LoadFromFile(regionPath);
     const vcl::TBitmap copy = work.PictureBitmap();  // later pane writes leave it alone
     vcl::TCanvas canvas = work.Canvas();
-    RecolourWhereGray(copy, canvas, 0, vcl::TColor(0xFFFFFF));
-    RecolourWhereGray(copy, canvas, 128, vcl::TColor(0));
+    RecolourWhereGray(copy, canvas, 0, vcl::clWhite);
+    RecolourWhereGray(copy, canvas, 128, vcl::clBlack);
     work.PictureChanged();
     vcl::SaveBitmapFile(work.PictureBitmap(), regionPath);
 }
