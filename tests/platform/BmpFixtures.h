@@ -174,6 +174,9 @@ inline std::vector<Hostile> HostileFiles() {
         f.width = 65536;
         f.height = 65537;  // w*h wraps to 65536 in 32 bits
         add("pixels_wrap_32_bits", f);
+        f.width = 65536;
+        f.height = 21846;  // w*h*3 wraps to 131072 in 32 bits
+        add("pixel_bytes_wrap_32_bits", f);
         f.width = 0x7FFFFFFF;
         f.height = 1;  // w*3 overflows 32 bits
         add("row_bytes_overflow", f);
