@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace vcl {
 
@@ -51,6 +52,97 @@ struct Axis {
     }
 };
 
+// The area-average taps of one axis for destination coordinates first..last-1: for each,
+// the source pixels it covers (inside 0..srcLimit-1) and their weights in units of
+// 1/destCount, so every sum stays an exact integer.
+struct AreaTaps {
+    std::vector<int> start;  // taps of destination i: [start[i], start[i + 1])
+    std::vector<int> pixel;
+    std::vector<std::int64_t> weight;
+
+    AreaTaps(const Axis& a, int first, int last, int srcLimit) {
+        for (int d = first; d < last; ++d) {
+            start.push_back(int(pixel.size()));
+            const std::int64_t lo = std::int64_t(d - a.destStart) * a.srcCount, hi = lo + a.srcCount;
+            for (std::int64_t s = lo / a.destCount; s * a.destCount < hi; ++s) {
+                const std::int64_t w = std::min(hi, (s + 1) * a.destCount) - std::max(lo, s * a.destCount);
+                const int p = a.srcStart + int(a.mirrored ? a.srcCount - 1 - s : s);
+                if (p < 0 || p >= srcLimit) continue;
+                pixel.push_back(p);
+                weight.push_back(w);
+            }
+        }
+        start.push_back(int(pixel.size()));
+    }
+};
+
+// Area average over the taps, separably: each source row the destination rows use is first
+// reduced across to the destination columns, then those rows are summed down. Acc must hold
+// 255 x srcCountX x srcCountY.
+template <class Acc>
+void AreaAverage(TBitmap& dst, const TBitmap& src, const AreaTaps& tx, const AreaTaps& ty, int x0, int x1, int y0, int y1) {
+    const int outW = x1 - x0;
+    if (ty.pixel.empty() || tx.pixel.empty()) return;
+    const auto [rowLoIt, rowHiIt] = std::minmax_element(ty.pixel.begin(), ty.pixel.end());
+    const int rowLo = *rowLoIt, rows = *rowHiIt - rowLo + 1;
+    const std::size_t stride = std::size_t(outW) * 3;
+    std::vector<Acc> across(std::size_t(rows) * stride);
+    std::vector<Acc> weightX(std::size_t(outW), 0);
+    for (int rx = 0; rx < outW; ++rx)
+        for (int i = tx.start[rx]; i < tx.start[rx + 1]; ++i) weightX[std::size_t(rx)] += Acc(tx.weight[i]);
+    for (int r = 0; r < rows; ++r) {
+        const std::uint8_t* row = src.ScanLine(rowLo + r);
+        Acc* m = across.data() + std::size_t(r) * stride;
+        for (int rx = 0; rx < outW; ++rx, m += 3) {
+            Acc b = 0, g = 0, red = 0;
+            for (int i = tx.start[rx]; i < tx.start[rx + 1]; ++i) {
+                const std::uint8_t* p = row + std::size_t(tx.pixel[i]) * 3;
+                const Acc w = Acc(tx.weight[i]);
+                b += w * p[0];
+                g += w * p[1];
+                red += w * p[2];
+            }
+            m[0] = b;
+            m[1] = g;
+            m[2] = red;
+        }
+    }
+    std::vector<Acc> down(stride);
+    for (int y = y0; y < y1; ++y) {
+        const int ry = y - y0;
+        if (ty.start[ry] == ty.start[ry + 1]) continue;
+        std::fill(down.begin(), down.end(), Acc(0));
+        Acc weightY = 0;
+        Acc* __restrict acc = down.data();
+        for (int j = ty.start[ry]; j < ty.start[ry + 1]; ++j) {
+            const Acc w = Acc(ty.weight[j]);
+            const Acc* __restrict m = across.data() + std::size_t(ty.pixel[j] - rowLo) * stride;
+            for (std::size_t k = 0; k < stride; ++k) acc[k] += w * m[k];
+            weightY += w;
+        }
+        std::uint8_t* out = dst.ScanLine(y) + std::size_t(x0) * 3;
+        Acc lastTotal = 0;
+        double inverse = 0;
+        for (int rx = 0; rx < outW; ++rx, out += 3) {
+            const Acc total = weightX[std::size_t(rx)] * weightY;
+            if (total == 0) continue;
+            if (total != lastTotal) {  // the same for every column but the clipped edges
+                lastTotal = total;
+                inverse = 1.0 / double(total);
+            }
+            const Acc* d = acc + std::size_t(rx) * 3;
+            for (int c = 0; c < 3; ++c) {
+                // Rounded quotient by multiplying with the inverse, corrected to the exact one.
+                const Acc n = d[c] + total / 2;
+                Acc q = Acc(double(n) * inverse);
+                if (q * total > n) --q;
+                else if ((q + 1) * total <= n) ++q;
+                out[c] = std::uint8_t(q);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) const {
@@ -75,40 +167,23 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
                         std::size_t(cx1 - cx0) * 3);
         return;
     }
+    if (halftone) {
+        // Area average: each destination pixel covers the source span
+        // [i*srcCount/destCount, (i+1)*srcCount/destCount) on each axis.
+        if (x0 >= x1 || y0 >= y1) return;
+        const AreaTaps tx(ax, x0, x1, snapshot.Width()), ty(ay, y0, y1, snapshot.Height());
+        // Sums reach 255 x srcCountX x srcCountY: 32 bits hold them for all but huge sources.
+        if (std::int64_t(ax.srcCount) * ay.srcCount < (std::int64_t(1) << 24))
+            AreaAverage<std::uint32_t>(*bmp_, snapshot, tx, ty, x0, x1, y0, y1);
+        else
+            AreaAverage<std::uint64_t>(*bmp_, snapshot, tx, ty, x0, x1, y0, y1);
+        return;
+    }
     for (int y = y0; y < y1; ++y) {
         const int iy = y - ay.destStart;
         for (int x = x0; x < x1; ++x) {
-            const int ix = x - ax.destStart;
-            if (!halftone) {
-                const int sx = ax.srcStart + ax.Nearest(ix), sy = ay.srcStart + ay.Nearest(iy);
-                if (snapshot.Contains(sx, sy)) bmp_->SetPixel(x, y, snapshot.GetPixel(sx, sy));
-                continue;
-            }
-            // Area average: the destination pixel covers source span
-            // [i*srcCount/destCount, (i+1)*srcCount/destCount) on each axis; weights in
-            // units of 1/destCount so every sum stays an exact integer.
-            std::int64_t sum[3] = {0, 0, 0}, total = 0;
-            const std::int64_t ax0 = std::int64_t(ix) * ax.srcCount, ax1 = ax0 + ax.srcCount;
-            const std::int64_t ay0 = std::int64_t(iy) * ay.srcCount, ay1 = ay0 + ay.srcCount;
-            for (std::int64_t sy = ay0 / ay.destCount; sy * ay.destCount < ay1; ++sy) {
-                const std::int64_t wy = std::min(ay1, (sy + 1) * ay.destCount) - std::max(ay0, sy * ay.destCount);
-                const int py = ay.srcStart + int(ay.mirrored ? ay.srcCount - 1 - sy : sy);
-                for (std::int64_t sx = ax0 / ax.destCount; sx * ax.destCount < ax1; ++sx) {
-                    const std::int64_t wx = std::min(ax1, (sx + 1) * ax.destCount) - std::max(ax0, sx * ax.destCount);
-                    const int px = ax.srcStart + int(ax.mirrored ? ax.srcCount - 1 - sx : sx);
-                    if (!snapshot.Contains(px, py)) continue;
-                    const TColor c = snapshot.GetPixel(px, py);
-                    const std::int64_t w = wx * wy;
-                    sum[0] += w * GetRValue(c);
-                    sum[1] += w * GetGValue(c);
-                    sum[2] += w * GetBValue(c);
-                    total += w;
-                }
-            }
-            if (total == 0) continue;
-            bmp_->SetPixel(x, y,
-                           RGBColor(std::uint8_t((sum[0] + total / 2) / total), std::uint8_t((sum[1] + total / 2) / total),
-                                    std::uint8_t((sum[2] + total / 2) / total)));
+            const int sx = ax.srcStart + ax.Nearest(x - ax.destStart), sy = ay.srcStart + ay.Nearest(iy);
+            if (snapshot.Contains(sx, sy)) bmp_->SetPixel(x, y, snapshot.GetPixel(sx, sy));
         }
     }
 }
