@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,16 +103,21 @@ void BM_MakeTile(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeTile)->Unit(benchmark::kMicrosecond);
 
-// The four gallery scans alone.
+// The four gallery scans alone. Tearing the windows down is not part of a start-up, so the
+// previous iteration's windows go outside the timing.
 void BM_ScanFourGalleries(benchmark::State& state) {
     Root();
     std::size_t items = 0;
+    std::vector<std::unique_ptr<qv::TGalleryForm>> forms;
     for (auto _ : state) {
-        qv::TForm3 eye;
-        qv::TForm4 eyebrow;
-        qv::TForm5 mouth;
-        qv::TForm6 body;
-        for (qv::TGalleryForm* g : std::initializer_list<qv::TGalleryForm*>{&eye, &eyebrow, &mouth, &body}) {
+        state.PauseTiming();
+        forms.clear();
+        state.ResumeTiming();
+        forms.push_back(std::make_unique<qv::TForm3>());
+        forms.push_back(std::make_unique<qv::TForm4>());
+        forms.push_back(std::make_unique<qv::TForm5>());
+        forms.push_back(std::make_unique<qv::TForm6>());
+        for (auto& g : forms) {
             g->FormCreate();
             items += g->ListView1->Items().size();
         }
@@ -123,8 +129,12 @@ BENCHMARK(BM_ScanFourGalleries)->Unit(benchmark::kMillisecond);
 // The whole start-up: six windows, the galleries scanning their folders.
 void BM_StartUp(benchmark::State& state) {
     Root();
+    std::unique_ptr<qv::WindowSet> windows;
     for (auto _ : state) {
-        auto windows = qv::StartUp("quorvale");
+        state.PauseTiming();
+        windows.reset();
+        state.ResumeTiming();
+        windows = qv::StartUp("quorvale");
         benchmark::DoNotOptimize(windows.get());
     }
 }

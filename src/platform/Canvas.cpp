@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vcl {
 
 void TCanvas::FillRect(const TRect& rect) const {
@@ -76,68 +80,94 @@ struct AreaTaps {
     }
 };
 
-// Area average over the taps, separably: each source row the destination rows use is first
-// reduced across to the destination columns, then those rows are summed down. Acc must hold
-// 255 x srcCountX x srcCountY.
+// acc[k] += w * row[k] over the longest prefix of the run done in 16-byte blocks; returns its
+// length. 32-bit sums with a weight below 65536 go through SSE2; anything else is left to the
+// caller's plain loop.
+template <class Acc>
+std::size_t AddWeightedRun(Acc* acc, const std::uint8_t* row, std::size_t span, Acc w) {
+#if defined(__SSE2__)
+    if constexpr (sizeof(Acc) == 4) {
+        if (w >= 65536) return 0;
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i weight = _mm_set1_epi16(static_cast<short>(static_cast<std::uint16_t>(w)));
+        std::size_t k = 0;
+        for (; k + 16 <= span; k += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+            const __m128i halves[2] = {_mm_unpacklo_epi8(bytes, zero), _mm_unpackhi_epi8(bytes, zero)};
+            for (int h = 0; h < 2; ++h) {
+                // 16 x 16 -> 32-bit products from their low and high halves.
+                const __m128i lo = _mm_mullo_epi16(halves[h], weight), hi = _mm_mulhi_epu16(halves[h], weight);
+                __m128i* out = reinterpret_cast<__m128i*>(acc + k + std::size_t(h) * 8);
+                _mm_storeu_si128(out, _mm_add_epi32(_mm_loadu_si128(out), _mm_unpacklo_epi16(lo, hi)));
+                _mm_storeu_si128(out + 1, _mm_add_epi32(_mm_loadu_si128(out + 1), _mm_unpackhi_epi16(lo, hi)));
+            }
+        }
+        return k;
+    }
+#endif
+    (void)acc;
+    (void)row;
+    (void)span;
+    (void)w;
+    return 0;
+}
+
+// Area average over the taps, separably: for each destination row the source rows it covers
+// are summed down (whole runs of bytes at once), then the columns are summed across. Acc must
+// hold 255 x srcCountX x srcCountY.
 template <class Acc>
 void AreaAverage(TBitmap& dst, const TBitmap& src, const AreaTaps& tx, const AreaTaps& ty, int x0, int x1, int y0, int y1) {
-    const int outW = x1 - x0;
     if (ty.pixel.empty() || tx.pixel.empty()) return;
-    const auto [rowLoIt, rowHiIt] = std::minmax_element(ty.pixel.begin(), ty.pixel.end());
-    const int rowLo = *rowLoIt, rows = *rowHiIt - rowLo + 1;
-    const std::size_t stride = std::size_t(outW) * 3;
-    std::vector<Acc> across(std::size_t(rows) * stride);
+    const auto [colLoIt, colHiIt] = std::minmax_element(tx.pixel.begin(), tx.pixel.end());
+    const int colLo = *colLoIt;
+    const std::size_t span = std::size_t(*colHiIt - colLo + 1) * 3;
+    const int outW = x1 - x0;
     std::vector<Acc> weightX(std::size_t(outW), 0);
     for (int rx = 0; rx < outW; ++rx)
         for (int i = tx.start[rx]; i < tx.start[rx + 1]; ++i) weightX[std::size_t(rx)] += Acc(tx.weight[i]);
-    for (int r = 0; r < rows; ++r) {
-        const std::uint8_t* row = src.ScanLine(rowLo + r);
-        Acc* m = across.data() + std::size_t(r) * stride;
-        for (int rx = 0; rx < outW; ++rx, m += 3) {
-            Acc b = 0, g = 0, red = 0;
-            for (int i = tx.start[rx]; i < tx.start[rx + 1]; ++i) {
-                const std::uint8_t* p = row + std::size_t(tx.pixel[i]) * 3;
-                const Acc w = Acc(tx.weight[i]);
-                b += w * p[0];
-                g += w * p[1];
-                red += w * p[2];
-            }
-            m[0] = b;
-            m[1] = g;
-            m[2] = red;
-        }
-    }
-    std::vector<Acc> down(stride);
+    std::vector<Acc> down(span);
     for (int y = y0; y < y1; ++y) {
         const int ry = y - y0;
         if (ty.start[ry] == ty.start[ry + 1]) continue;
+        Acc* __restrict acc = down.data();
         std::fill(down.begin(), down.end(), Acc(0));
         Acc weightY = 0;
-        Acc* __restrict acc = down.data();
         for (int j = ty.start[ry]; j < ty.start[ry + 1]; ++j) {
             const Acc w = Acc(ty.weight[j]);
-            const Acc* __restrict m = across.data() + std::size_t(ty.pixel[j] - rowLo) * stride;
-            for (std::size_t k = 0; k < stride; ++k) acc[k] += w * m[k];
+            const std::uint8_t* __restrict row = src.ScanLine(ty.pixel[j]) + std::size_t(colLo) * 3;
+            const std::size_t k = AddWeightedRun(acc, row, span, w);
+            for (std::size_t r = k; r < span; ++r) acc[r] += w * row[r];
             weightY += w;
         }
         std::uint8_t* out = dst.ScanLine(y) + std::size_t(x0) * 3;
         Acc lastTotal = 0;
-        double inverse = 0;
+        std::uint64_t reciprocal = 0;
         for (int rx = 0; rx < outW; ++rx, out += 3) {
             const Acc total = weightX[std::size_t(rx)] * weightY;
             if (total == 0) continue;
-            if (total != lastTotal) {  // the same for every column but the clipped edges
-                lastTotal = total;
-                inverse = 1.0 / double(total);
+            Acc sum[3] = {0, 0, 0};
+            for (int i = tx.start[rx]; i < tx.start[rx + 1]; ++i) {
+                const Acc* c = acc + std::size_t(tx.pixel[i] - colLo) * 3;
+                const Acc w = Acc(tx.weight[i]);
+                sum[0] += w * c[0];
+                sum[1] += w * c[1];
+                sum[2] += w * c[2];
             }
-            const Acc* d = acc + std::size_t(rx) * 3;
-            for (int c = 0; c < 3; ++c) {
-                // Rounded quotient by multiplying with the inverse, corrected to the exact one.
-                const Acc n = d[c] + total / 2;
-                Acc q = Acc(double(n) * inverse);
-                if (q * total > n) --q;
-                else if ((q + 1) * total <= n) ++q;
-                out[c] = std::uint8_t(q);
+            if constexpr (sizeof(Acc) == 4) {
+                // n / total for n < 2^32 as the high half of n x ceil(2^64 / total): exact, and
+                // total is the same for every column but the clipped edges.
+                if (total != lastTotal) {
+                    lastTotal = total;
+                    reciprocal = total == 1 ? 0 : ~std::uint64_t(0) / total + 1;
+                }
+                for (int c = 0; c < 3; ++c) {
+                    const std::uint64_t n = std::uint64_t(sum[c]) + total / 2;
+                    const std::uint64_t q =
+                        total == 1 ? n : std::uint64_t((static_cast<unsigned __int128>(n) * reciprocal) >> 64);
+                    out[c] = std::uint8_t(q);
+                }
+            } else {
+                for (int c = 0; c < 3; ++c) out[c] = std::uint8_t((sum[c] + total / 2) / total);
             }
         }
     }
