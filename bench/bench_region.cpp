@@ -90,6 +90,17 @@ void BM_RegionGrow(benchmark::State& state) {
 }
 BENCHMARK(BM_RegionGrow)->Unit(benchmark::kMicrosecond);
 
+// The binarisation alone, without the file write.
+void BM_BinarisePane(benchmark::State& state) {
+    Window w;
+    int t = 0;
+    for (auto _ : state) {
+        qv::BinarisePane(w.feature, w.result, t, qv::State());
+        t = (t + 1) % 256;
+    }
+}
+BENCHMARK(BM_BinarisePane)->Unit(benchmark::kMicrosecond);
+
 // The two mask steps alone, without the files and the pane.
 void BM_SeedFillAllBlack(benchmark::State& state) {
     auto grid = std::make_unique<qv::Grid>();

@@ -241,15 +241,17 @@ TEST_F(MainWindowThreshold, AnyButtonOnTheResultPanePicksTheSeed) {
 }
 
 TEST(LumaThreshold, AgreesWithTheLumaOnEveryColourAtItsEdges) {
-    // For every colour, exceeded at luma - 1 and not at luma: the same decision as
-    // Luma(colour) > T for every T.
+    // For every colour, exceeded at luma - 1 and not at luma, by the quick and by the exact
+    // test: the same decision as Luma(colour) > T for every T.
     long mismatches = 0;
     for (int r = 0; r < 256; ++r) {
         for (int g = 0; g < 256; ++g) {
             for (int b = 0; b < 256; ++b) {
                 const auto R = std::uint8_t(r), G = std::uint8_t(g), B = std::uint8_t(b);
                 const int luma = qv::Luma(R, G, B);
-                mismatches += !qv::LumaThreshold(luma - 1).Exceeded(R, G, B) || qv::LumaThreshold(luma).Exceeded(R, G, B);
+                const qv::LumaThreshold below(luma - 1), at(luma);
+                mismatches += !below.Exceeded(R, G, B) || at.Exceeded(R, G, B);
+                mismatches += !below.ExactlyExceeded(R, G, B) || at.ExactlyExceeded(R, G, B);
             }
         }
     }
