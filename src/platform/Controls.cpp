@@ -71,7 +71,8 @@ void TImage::LoadFromFile(const std::string& hostPath) {
 }
 
 void TImage::PictureChanged() {
-    if (Transparent && picture_.HasBitmap()) picture_.Bitmap().Transparent = true;
+    // A pane sets its own transparency on every picture it receives, either way.
+    if (picture_.HasBitmap()) picture_.Bitmap().Transparent = Transparent;
     if (AutoSize && picture_.Width() > 0 && picture_.Height() > 0) SetSize(picture_.Width(), picture_.Height());
     Changed();
 }

@@ -128,8 +128,9 @@ TEST_F(PaneTest, AutoSizeFollowsNonEmptyPicturesOnlyAndTransparentPanesMarkThem)
     pane.SetPicture(TBitmap());
     EXPECT_EQ(pane.Width(), 212);
     TImage& fixed = form.Add<TImage>("Q", nullptr, 0, 0, 169, 249);
-    fixed.SetPicture(TBitmap(20, 20));
+    fixed.SetPicture(pane.Picture().Bitmap());  // a transparent picture given to an opaque pane
     EXPECT_EQ(fixed.Width(), 169);
+    EXPECT_FALSE(fixed.Picture().Bitmap().Transparent);
 }
 
 TEST_F(PaneTest, PaneKeepsItsOwnCopyAndANewPictureResetsTheCanvasSettings) {
