@@ -40,6 +40,7 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 void SimulateDiskFullAfter(std::int64_t bytes) { g_diskRoom = bytes < 0 ? -1 : bytes; }
 
 ByteReader::ByteReader(const std::string& hostPath) : path_(hostPath) {
+    buffer_.reset(new std::uint8_t[kBufferBytes]);  // before the handle, so a failure leaks none
     fd_ = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) throw EPlatformError(msg::CannotOpen(hostPath));
     struct stat st {};
@@ -48,7 +49,6 @@ ByteReader::ByteReader(const std::string& hostPath) : path_(hostPath) {
         throw EPlatformError(msg::CannotOpen(hostPath));
     }
     size_ = std::int64_t(st.st_size);
-    buffer_.reset(new std::uint8_t[kBufferBytes]);
 }
 
 ByteReader::~ByteReader() { Close(); }
@@ -77,10 +77,10 @@ int ByteReader::Refill() {
 }
 
 ByteWriter::ByteWriter(const std::string& hostPath) : path_(hostPath) {
+    buffer_.reset(new std::uint8_t[kBufferBytes]);  // before the file, so a failure leaves none
     tempPath_ = hostPath + ".XXXXXX";
     fd_ = ::mkstemp(tempPath_.data());
     if (fd_ < 0) throw EPlatformError(msg::CannotCreate(hostPath));
-    buffer_.reset(new std::uint8_t[kBufferBytes]);
     capacity_ = kBufferBytes;
 }
 
