@@ -43,21 +43,29 @@ private:
     bool entered_ = false;
 };
 
-// Ends the list's deferred update and puts the default cursor back, also when the scan stops
+// The hourglass while the scan runs; the default cursor afterwards, also when the scan stops
 // on an unreadable picture.
-class ScanState {
+class HourGlass {
 public:
-    explicit ScanState(TListView& list) : list_(list) { list_.BeginUpdate(); }
-    ~ScanState() {
-        list_.EndUpdate();
+    HourGlass() { Application().SetCursor(crHourGlass); }
+    ~HourGlass() {
         try {
             Application().SetCursor(crDefault);
         } catch (...) {
             // the window system could not change the cursor; nothing more to restore
         }
     }
-    ScanState(const ScanState&) = delete;
-    ScanState& operator=(const ScanState&) = delete;
+    HourGlass(const HourGlass&) = delete;
+    HourGlass& operator=(const HourGlass&) = delete;
+};
+
+// The list's deferred repaint, ended on every path.
+class DeferredUpdate {
+public:
+    explicit DeferredUpdate(TListView& list) : list_(list) { list_.BeginUpdate(); }
+    ~DeferredUpdate() { list_.EndUpdate(); }
+    DeferredUpdate(const DeferredUpdate&) = delete;
+    DeferredUpdate& operator=(const DeferredUpdate&) = delete;
 
 private:
     TListView& list_;
@@ -71,12 +79,11 @@ bool IsGalleryPartName(const std::string& name) {
 }
 
 void ScanGalleryFolder(const std::string& folder, TListView& list, TImageList& images, int tileW, int tileH) {
-    TApplication& app = Application();
-    app.SetCursor(crHourGlass);
+    const HourGlass hourGlass;
     const std::string hostFolder = HostPath(folder);
     const EnterFolder inFolder(hostFolder);
     list.ClearItems();
-    const ScanState scanning(list);
+    const DeferredUpdate deferred(list);
     images.Clear();
     images.Width = tileW;
     images.Height = tileH;
@@ -85,7 +92,7 @@ void ScanGalleryFolder(const std::string& folder, TListView& list, TImageList& i
     std::vector<TFolderEntry> entries;
     ListFolder(hostFolder, entries);
     for (const TFolderEntry& entry : entries) {
-        app.ProcessMessages();
+        Application().ProcessMessages();
         if (entry.IsDirectory) continue;
         if (!IsGalleryPartName(entry.Name)) continue;
         list.AddItem(entry.Name);
