@@ -1,0 +1,98 @@
+// Feeds arbitrary files to the picture loader the way the Open dialog and the galleries do: by
+// extension, from a file on disk. The first input byte picks the extension, the rest is the
+// file. A refusal with a platform error is fine; a crash, a sanitizer report, another exception
+// or a picture that lost what it held on a failed load is a finding.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/Errors.h"
+#include "platform/Picture.h"
+
+#ifdef QUORVALE_WITH_QT_DECODERS
+#include <QImageReader>
+
+#include "qtshell/QtImageDecoders.h"
+#endif
+
+namespace {
+
+// Every reader the loader can pick, plus a metafile and an extension nobody reads.
+constexpr const char* kExtensions[] = {"bmp", "png", "jpg", "gif", "ico", "emf", "xyz"};
+constexpr std::size_t kExtensionCount = sizeof(kExtensions) / sizeof(kExtensions[0]);
+
+std::string g_folder;
+
+std::uint32_t Get32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+// As in the BMP fuzzer: a few bytes of RLE may legally declare hundreds of megabytes of
+// pixels; filling them on every run would starve the search.
+bool BmpDeclaresHugePicture(const std::uint8_t* data, std::size_t size) {
+    constexpr std::int64_t kFuzzMaxPixels = std::int64_t(1) << 22;
+    if (size < 26) return false;
+    std::int64_t w = 0;
+    std::int64_t h = 0;
+    if (Get32(data + 14) == 12) {
+        w = data[18] | data[19] << 8;
+        h = data[20] | data[21] << 8;
+    } else {
+        w = std::int32_t(Get32(data + 18));
+        h = std::int32_t(Get32(data + 22));
+    }
+    if (w < 0) w = -w;
+    if (h < 0) h = -h;
+    return w * h > kFuzzMaxPixels && w * h <= vcl::kMaxPixels;
+}
+
+bool WriteWhole(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = (size == 0 || std::fwrite(data, 1, size, f) == size);
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char pattern[] = "/tmp/quorvale-picture-fuzz.XXXXXX";
+    if (!::mkdtemp(pattern)) std::abort();
+    g_folder = pattern;
+#ifdef QUORVALE_WITH_QT_DECODERS
+    qv::RegisterQtImageDecoders();
+    // The toolkit's own cap on a decoded picture; low enough that a header declaring a large
+    // picture is refused quickly, as it would be with our own 2^28-pixel limit, without the
+    // fuzzer spending its time filling pixels.
+    QImageReader::setAllocationLimit(64);
+#endif
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return -1;
+    const char* ext = kExtensions[data[0] % kExtensionCount];
+    const std::uint8_t* file = data + 1;
+    const std::size_t fileSize = size - 1;
+    if (std::string(ext) == "bmp" && BmpDeclaresHugePicture(file, fileSize)) return -1;
+
+    const std::string path = g_folder + "/input." + ext;
+    if (!WriteWhole(path, file, fileSize)) std::abort();
+
+    vcl::TPicture picture;
+    picture.Assign(vcl::TBitmap(1, 1));
+    try {
+        picture.LoadFromFile(path);
+    } catch (const vcl::EPlatformError&) {
+        // A failed load keeps what the picture held.
+        if (!picture.HasBitmap() || picture.Width() != 1 || picture.Height() != 1) __builtin_trap();
+        return 0;
+    }
+    if (!picture.HasBitmap() || picture.Width() <= 0 || picture.Height() <= 0) __builtin_trap();
+    if (std::int64_t(picture.Width()) * picture.Height() > vcl::kMaxPixels) __builtin_trap();
+    return 0;
+}
