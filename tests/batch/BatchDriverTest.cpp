@@ -1,8 +1,6 @@
 // quorvale-batch as a user runs it: a script file, exit codes, printed values.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -13,34 +11,12 @@
 
 using namespace vcl;
 
-namespace {
-
-struct Result {
-    int status;
-    std::string out;
-};
-
-Result RunBatch(const qv::test::TempRoot& root, const std::string& script) {
-    const auto scriptPath = root.Path() / "script.txt";
-    std::ofstream(scriptPath) << script;
-    const std::string command = "cd '" + root.Path().string() + "' && '" QUORVALE_BATCH_EXE "' script.txt 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    Result r{-1, ""};
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) r.out.append(buf.data(), n);
-    const int raw = ::pclose(pipe);
-    r.status = WEXITSTATUS(raw);
-    return r;
-}
-
-}  // namespace
-
 TEST(BatchDriver, OpensAPhotoAndExportsTheResampledPanes) {
     qv::test::TempRoot root;
     const TBitmap photo = qv::test::MakeBitmap(
         640, 480, [](int x, int y) { return RGBColor(std::uint8_t(x / 3), std::uint8_t(y / 2), std::uint8_t(x ^ y)); });
     qv::test::WriteBmp(photo, (root.Path() / "photo.bmp").string());
-    const Result r = RunBatch(root,
+    const auto r = qv::test::RunBatch(root,
                               "# open and export\n"
                               "answer photo.bmp\n"
                               "click Form1.Open1\n"
@@ -66,7 +42,7 @@ TEST(BatchDriver, OpensAPhotoAndExportsTheResampledPanes) {
 
 TEST(BatchDriver, MessageBoxesArePrintedAndTheRunGoesOnWithStatusOne) {
     qv::test::TempRoot root;
-    const Result r = RunBatch(root,
+    const auto r = qv::test::RunBatch(root,
                               "answer nothere.bmp\n"
                               "click Form1.Open1\n"
                               "click Form1.Undo1\n"
@@ -87,7 +63,7 @@ TEST(BatchDriver, MalformedScriptsStopWithStatusTwoAndTheLineNumber) {
         {"print Form1.Image1 1\n", "script line 1"},
     };
     for (const auto& [script, where] : cases) {
-        const Result r = RunBatch(root, script);
+        const auto r = qv::test::RunBatch(root, script);
         EXPECT_EQ(r.status, 2) << script;
         EXPECT_NE(r.out.find(where), std::string::npos) << script << " gave: " << r.out;
     }
@@ -95,7 +71,7 @@ TEST(BatchDriver, MalformedScriptsStopWithStatusTwoAndTheLineNumber) {
 
 TEST(BatchDriver, ControlsCanBeTypedScrolledAndWindowsShown) {
     qv::test::TempRoot root;
-    const Result r = RunBatch(root,
+    const auto r = qv::test::RunBatch(root,
                               "type Form1.Edit6 12 34\n"
                               "print Form1.Edit6\n"
                               "type Form1.Edit7\n"

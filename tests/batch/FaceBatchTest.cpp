@@ -2,8 +2,6 @@
 // outline, Bezier, skin fill and face with hair; and the inspector and crop from a script.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 
 #include "TestSupport.h"
@@ -14,23 +12,6 @@
 using namespace vcl;
 
 namespace {
-
-struct FaceRun {
-    int status;
-    std::string out;
-};
-
-FaceRun RunFaceScript(const qv::test::TempRoot& root, const std::string& script) {
-    const auto scriptPath = root.Path() / "face.txt";
-    std::ofstream(scriptPath) << script;
-    const std::string command = "cd '" + root.Path().string() + "' && '" QUORVALE_BATCH_EXE "' face.txt 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    FaceRun r{-1, ""};
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) r.out.append(buf.data(), n);
-    r.status = WEXITSTATUS(::pclose(pipe));
-    return r;
-}
 
 // A head on a light background: dark hair over the top, skin below.
 TBitmap HeadPhoto() {
@@ -56,7 +37,7 @@ constexpr TColor kSkin = 0x00A0F1FCu;
 TEST(FaceBatch, PhotoToFaceWithHairWritesTheCombinedFaceAndHandsItToTheCompositionWindow) {
     qv::test::TempRoot root;
     qv::test::WriteBmp(HeadPhoto(), (root.Path() / "head.bmp").string());
-    const FaceRun r = RunFaceScript(root,
+    const auto r = qv::test::RunBatch(root,
                                     "answer head.bmp\n"
                                     "click Form1.Open1\n"
                                     "scroll Form1.ScrollBar1 90\n"
@@ -118,7 +99,7 @@ TEST(FaceBatch, InspectorAndCropFromAScript) {
     const TBitmap photo = qv::test::MakeBitmap(
         90, 70, [](int x, int y) { return x == 3 && y == 4 ? RGBColor(255, 0, 0) : RGBColor(std::uint8_t(x), std::uint8_t(y), 9); });
     qv::test::WriteBmp(photo, (root.Path() / "small.bmp").string());
-    const FaceRun r = RunFaceScript(root,
+    const auto r = qv::test::RunBatch(root,
                                     "answer small.bmp\n"
                                     "click Form1.Open1\n"
                                     "mouse move Form1.Image1 3 4\n"

@@ -2,9 +2,7 @@
 // values this test computes on its own: integer means, exact luma, the skin table.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 
 #include "TestSupport.h"
@@ -74,22 +72,6 @@ TBitmap MeanOfBlue(const TBitmap& work) {
     });
 }
 
-struct ScriptRun {
-    int status;
-    std::string output;
-};
-
-ScriptRun RunScript(const qv::test::TempRoot& root, const std::string& script) {
-    std::ofstream(root.Path() / "ops.txt") << script;
-    const std::string command = "cd '" + root.Path().string() + "' && '" QUORVALE_BATCH_EXE "' ops.txt 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ScriptRun r{-1, ""};
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) r.output.append(buf.data(), n);
-    r.status = WEXITSTATUS(::pclose(pipe));
-    return r;
-}
-
 // Reports the first few differing pixels.
 ::testing::AssertionResult SamePicture(const TBitmap& got, const TBitmap& want) {
     if (got.Width() != want.Width() || got.Height() != want.Height())
@@ -113,7 +95,7 @@ TEST(OpsBatch, TheFourCommandsOnAPhotographMatchIndependentlyComputedPanes) {
     const TBitmap photo = qv::test::MakeBitmap(2 * kW, 2 * kH, [](int x, int y) { return WorkColour(x / 2, y / 2); });
     qv::test::WriteBmp(photo, (root.Path() / "photo.bmp").string());
 
-    const ScriptRun run = RunScript(root,
+    const auto run = qv::test::RunBatch(root,
                               "answer photo.bmp\n"
                               "click Form1.Open1\n"
                               "export Form1.Image5 work.bmp\n"
@@ -141,7 +123,7 @@ TEST(OpsBatch, TheFourCommandsOnAPhotographMatchIndependentlyComputedPanes) {
                               "click Form1.Open1\n"
                               "click Form1.YCbCr1\n"
                               "export Form1.Image2 ycbcr.bmp\n");
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.status, 0) << run.out;
     const auto exported = [&](const char* name) { return LoadPictureFile((root.Path() / name).string()); };
 
     const TBitmap work = qv::test::MakeBitmap(kW, kH, WorkColour);

@@ -2,8 +2,6 @@
 // region computed here from the photograph.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 
 #include "TestSupport.h"
@@ -16,23 +14,6 @@
 using namespace vcl;
 
 namespace {
-
-struct ScriptRun {
-    int status;
-    std::string out;
-};
-
-ScriptRun RunScript(const qv::test::TempRoot& root, const std::string& script) {
-    const auto scriptPath = root.Path() / "region.txt";
-    std::ofstream(scriptPath) << script;
-    const std::string command = "cd '" + root.Path().string() + "' && '" QUORVALE_BATCH_EXE "' region.txt 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ScriptRun r{-1, ""};
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) r.out.append(buf.data(), n);
-    r.status = WEXITSTATUS(::pclose(pipe));
-    return r;
-}
 
 // A head: light skin, dark hair over the top with a thin dark lock hanging off it, dark eyes,
 // and some speckle.
@@ -80,7 +61,7 @@ TEST(RegionBatch, OpenThresholdSeedAndGrowGiveTheRegionComputedFromThePhoto) {
     qv::test::TempRoot root;
     const TBitmap photo = Photo();
     qv::test::WriteBmp(photo, (root.Path() / "head.bmp").string());
-    const ScriptRun r = RunScript(root,
+    const auto r = qv::test::RunBatch(root,
                             "answer head.bmp\n"
                             "click Form1.Open1\n"
                             "scroll Form1.ScrollBar1 90\n"
@@ -114,10 +95,10 @@ TEST(RegionBatch, ALaterRunGrowsOnTheFileLeftBehindWithZeroMaskBounds) {
     qv::test::TempRoot root;
     const TBitmap photo = Photo();
     qv::test::WriteBmp(photo, (root.Path() / "head.bmp").string());
-    ASSERT_EQ(RunScript(root, "answer head.bmp\nclick Form1.Open1\nscroll Form1.ScrollBar1 90\n").status, 0);
+    ASSERT_EQ(qv::test::RunBatch(root, "answer head.bmp\nclick Form1.Open1\nscroll Form1.ScrollBar1 90\n").status, 0);
 
     // A new run: no threshold change yet, so the fill only goes left and down from the seed.
-    const ScriptRun r = RunScript(root,
+    const auto r = qv::test::RunBatch(root,
                             "click Form1.Button2\n"
                             "type Form1.Edit6 150\n"
                             "type Form1.Edit7 30\n"

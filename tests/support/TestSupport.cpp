@@ -1,6 +1,10 @@
 #include "TestSupport.h"
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
 #include <random>
 
 #include "platform/Paths.h"
@@ -32,6 +36,19 @@ TempRoot::~TempRoot() {
 std::string TempRoot::Host(const std::string& fixedPath) const { return vcl::HostPath(fixedPath); }
 
 void TempRoot::MakeFolder(const std::string& fixedPath) const { fs::create_directories(vcl::HostPath(fixedPath)); }
+
+BatchRun RunBatch(const TempRoot& root, const std::string& script) {
+    std::ofstream(root.Path() / "script.txt") << script;
+    const std::string command = "cd '" + root.Path().string() + "' && '" QUORVALE_BATCH_EXE "' script.txt 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    BatchRun r{-1, ""};
+    if (!pipe) return r;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) r.out.append(buf.data(), n);
+    const int raw = ::pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
 
 void WriteBmp(const vcl::TBitmap& bitmap, const std::string& path) { vcl::SaveBitmapFile(bitmap, path); }
 

@@ -27,6 +27,16 @@ private:
     bool hadPrevious_ = false;
 };
 
+// What a run of the quorvale-batch program printed (standard output and error together) and
+// its exit status.
+struct BatchRun {
+    int status;
+    std::string out;
+};
+
+// Writes the script into the root and runs quorvale-batch on it from the root's folder.
+BatchRun RunBatch(const TempRoot& root, const std::string& script);
+
 // Writes a bitmap as a BMP file at path (creating nothing else).
 void WriteBmp(const vcl::TBitmap& bitmap, const std::string& path);
 
