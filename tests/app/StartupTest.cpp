@@ -12,20 +12,9 @@ using namespace vcl;
 
 namespace {
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public qv::test::HeadlessWindows {
 protected:
-    void SetUp() override {
-        SetWindowSystem(&ws);
-        qv::ResetState();
-        windows = qv::StartUp("/usr/local/bin/QUORVALE.exe");
-    }
-    void TearDown() override {
-        windows.reset();
-        SetWindowSystem(nullptr);
-    }
-    qv::test::TempRoot root;
-    HeadlessWindowSystem ws;
-    std::unique_ptr<qv::WindowSet> windows;
+    std::string ExecutableName() const override { return "/usr/local/bin/QUORVALE.exe"; }
 };
 
 }  // namespace

@@ -18,21 +18,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class OpenSaveReload : public ::testing::Test {
+class OpenSaveReload : public qv::test::HeadlessWindows {
 protected:
     void SetUp() override {
-        SetWindowSystem(&ws);
-        qv::ResetState();
-        windows = qv::StartUp("quorvale");
+        HeadlessWindows::SetUp();
         photo = qv::test::MakeBitmap(300, 200, [](int x, int y) {
             return RGBColor(std::uint8_t(x), std::uint8_t(y), std::uint8_t((x * y) >> 4));
         });
         photoPath = (root.Path() / "photo.bmp").string();
         qv::test::WriteBmp(photo, photoPath);
-    }
-    void TearDown() override {
-        windows.reset();
-        SetWindowSystem(nullptr);
     }
     void Click(const char* item) { qv::Form1->Fire(item, TEventKind::Click); }
     void Open(const std::string& path) {
@@ -45,9 +39,6 @@ protected:
         return t;
     }
 
-    qv::test::TempRoot root;
-    HeadlessWindowSystem ws;
-    std::unique_ptr<qv::WindowSet> windows;
     TBitmap photo;
     std::string photoPath;
 };

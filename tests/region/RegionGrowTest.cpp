@@ -310,22 +310,7 @@ TEST(RegionGrowMessages, SeedOutsideTheGridNamesTheSeedAndTheRange) {
 }
 
 // Through the main window: the road threshold, click, grow, and a second press.
-class MainWindowGrow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetWindowSystem(&ws);
-        qv::ResetState();
-        windows = qv::StartUp("quorvale");
-        ws.messages.clear();
-    }
-    void TearDown() override {
-        windows.reset();
-        SetWindowSystem(nullptr);
-    }
-    qv::test::TempRoot root;
-    HeadlessWindowSystem ws;
-    std::unique_ptr<qv::WindowSet> windows;
-};
+class MainWindowGrow : public qv::test::HeadlessWindows {};
 
 TEST_F(MainWindowGrow, ASecondPressWithoutANewClickFailsAndKeepsTheFirstResult) {
     qv::TForm1& f = *qv::Form1;

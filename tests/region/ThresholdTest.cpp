@@ -191,22 +191,7 @@ TEST_F(ThresholdTest, AFeaturePaneHoldingAnotherGraphicStopsBeforeTheFile) {
 }
 
 // Through the main window: the scroll bar's change and a click on the result pane.
-class MainWindowThreshold : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetWindowSystem(&ws);
-        qv::ResetState();
-        windows = qv::StartUp("quorvale");
-        ws.messages.clear();
-    }
-    void TearDown() override {
-        windows.reset();
-        SetWindowSystem(nullptr);
-    }
-    qv::test::TempRoot root;
-    HeadlessWindowSystem ws;
-    std::unique_ptr<qv::WindowSet> windows;
-};
+class MainWindowThreshold : public qv::test::HeadlessWindows {};
 
 TEST_F(MainWindowThreshold, EachNewScrollPositionBinarisesAndWritesOnce) {
     qv::TForm1& f = *qv::Form1;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <random>
 
+#include "image/SharedState.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
 
@@ -36,6 +37,18 @@ TempRoot::~TempRoot() {
 std::string TempRoot::Host(const std::string& fixedPath) const { return vcl::HostPath(fixedPath); }
 
 void TempRoot::MakeFolder(const std::string& fixedPath) const { fs::create_directories(vcl::HostPath(fixedPath)); }
+
+void HeadlessWindows::SetUp() {
+    vcl::SetWindowSystem(&ws);
+    qv::ResetState();
+    windows = qv::StartUp(ExecutableName());
+    ws.messages.clear();
+}
+
+void HeadlessWindows::TearDown() {
+    windows.reset();
+    vcl::SetWindowSystem(nullptr);
+}
 
 BatchRun RunBatch(const TempRoot& root, const std::string& script) {
     std::ofstream(root.Path() / "script.txt") << script;

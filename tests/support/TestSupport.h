@@ -1,8 +1,13 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "app/WindowSet.h"
 #include "platform/Bitmap.h"
+#include "platform/HeadlessWindowSystem.h"
 
 namespace qv::test {
 
@@ -25,6 +30,19 @@ private:
     std::filesystem::path root_;
     std::string previous_;
     bool hadPrevious_ = false;
+};
+
+// The six windows built headless, as start-up builds them, over a fresh temporary data root and
+// a window system that records every message box; shared state zeroed first.
+class HeadlessWindows : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    virtual std::string ExecutableName() const { return "quorvale"; }
+
+    TempRoot root;
+    vcl::HeadlessWindowSystem ws;
+    std::unique_ptr<qv::WindowSet> windows;
 };
 
 // What a run of the quorvale-batch program printed (standard output and error together) and
