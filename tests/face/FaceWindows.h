@@ -14,18 +14,11 @@
 
 namespace qv::test {
 
-class FaceWindows : public ::testing::Test {
+class FaceWindows : public HeadlessWindows {
 protected:
     void SetUp() override {
-        vcl::SetWindowSystem(&ws);
-        ResetState();
-        windows = StartUp("quorvale");
+        HeadlessWindows::SetUp();
         form = Form1;
-        ws.messages.clear();  // the galleries' folders are missing here; not our concern
-    }
-    void TearDown() override {
-        windows.reset();
-        vcl::SetWindowSystem(nullptr);
     }
 
     void Mouse(const char* pane, vcl::TEventKind kind, int x, int y, vcl::TMouseButton button = vcl::TMouseButton::Left) {
@@ -49,9 +42,6 @@ protected:
         return out;
     }
 
-    TempRoot root;
-    vcl::HeadlessWindowSystem ws;
-    std::unique_ptr<WindowSet> windows;
     TForm1* form = nullptr;
 };
 

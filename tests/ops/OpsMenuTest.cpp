@@ -14,17 +14,11 @@ namespace {
 const char* const kCommands[] = {"ColorReverse1", "GrayScale1", "LPF1", "SkinColorSegmentation1", "YCbCr1",
                                  "SobelsEdgeSetection1"};
 
-class OpsMenu : public ::testing::Test {
+class OpsMenu : public qv::test::HeadlessWindows {
 protected:
     void SetUp() override {
-        SetWindowSystem(&ws);
-        qv::ResetState();
-        windows = qv::StartUp("quorvale");
+        HeadlessWindows::SetUp();
         f = qv::Form1;
-    }
-    void TearDown() override {
-        windows.reset();
-        SetWindowSystem(nullptr);
     }
     void Click(const char* item) { EXPECT_TRUE(f->Fire(item, TEventKind::Click)) << item; }
     void Open(const TBitmap& photo) {
@@ -35,9 +29,6 @@ protected:
         ASSERT_TRUE(ws.messages.empty());
     }
 
-    qv::test::TempRoot root;
-    HeadlessWindowSystem ws;
-    std::unique_ptr<qv::WindowSet> windows;
     qv::TForm1* f = nullptr;
 };
 
