@@ -20,8 +20,12 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 // Bytes the simulated disk still takes; negative: no fault.
 std::int64_t g_diskRoom = -1;
 
+}  // namespace
+
+void SimulateDiskFullAfter(std::int64_t bytes) { g_diskRoom = bytes < 0 ? -1 : bytes; }
+
 // Writes all of data, or fails; honours the simulated full disk.
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+bool WriteToDisk(int fd, const std::uint8_t* data, std::size_t size) {
     std::size_t allowed = size;
     if (g_diskRoom >= 0) allowed = std::size_t(std::min<std::int64_t>(g_diskRoom, std::int64_t(size)));
     std::size_t done = 0;
@@ -34,10 +38,6 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     if (g_diskRoom >= 0) g_diskRoom -= std::int64_t(done);
     return done == size;
 }
-
-}  // namespace
-
-void SimulateDiskFullAfter(std::int64_t bytes) { g_diskRoom = bytes < 0 ? -1 : bytes; }
 
 ByteReader::ByteReader(const std::string& hostPath) : path_(hostPath) {
     buffer_.reset(new std::uint8_t[kBufferBytes]);  // before the handle, so a failure leaks none
@@ -102,7 +102,7 @@ void ByteWriter::Fail() {
 
 void ByteWriter::Flush() {
     if (fd_ < 0) Fail();
-    if (used_ > 0 && !WriteAll(fd_, buffer_.get(), used_)) Fail();
+    if (used_ > 0 && !WriteToDisk(fd_, buffer_.get(), used_)) Fail();
     used_ = 0;
 }
 

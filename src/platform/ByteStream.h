@@ -77,7 +77,11 @@ private:
 };
 
 // Test seam standing in for a full disk: once `bytes` more bytes have reached the disk through
-// byte writers, every further write fails. A negative value turns the fault off.
+// byte writers or WriteFileBytes, every further write fails. A negative value turns the fault off.
 void SimulateDiskFullAfter(std::int64_t bytes);
+
+// Writes all of data to an open file, or returns false; every file the program writes goes
+// through here, so the simulated full disk above applies to all of them.
+bool WriteToDisk(int fd, const std::uint8_t* data, std::size_t size);
 
 }  // namespace vcl

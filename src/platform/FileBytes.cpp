@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "ByteStream.h"
 #include "Errors.h"
 
 namespace vcl {
@@ -86,14 +87,7 @@ void WriteFileBytes(const std::string& hostPath, const std::uint8_t* data, std::
     std::string temp = hostPath + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) throw EPlatformError(msg::CannotCreate(hostPath));
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += std::size_t(n);
-    }
+    bool ok = WriteToDisk(fd, data, size);
     ok = ok && ::fchmod(fd, 0644) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && std::rename(temp.c_str(), hostPath.c_str()) == 0;
