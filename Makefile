@@ -1,6 +1,11 @@
 # Quorvale: make run | make test
 BUILD ?= build/release
 SAN_BUILD ?= build/sanitize
+FUZZ_BUILD ?= build/fuzz
+# The sanitizer step builds without the Qt window by default; SAN_GUI=ON adds it and its tests.
+SAN_GUI ?= OFF
+FUZZ_SECONDS ?= 60
+SOAK_ROUNDS ?= 200
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -32,9 +37,25 @@ run: build
 	$(BUILD)/src/qtshell/quorvale
 
 sanitize: deps
-	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVALE_SANITIZE=ON
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVALE_SANITIZE=ON -DQUORVALE_GUI=$(SAN_GUI)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The whole road of a photograph SOAK_ROUNDS times in one process; prints memory after the first
+# and the last round.
+soak: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target test_batch
+	QUORVALE_SOAK_ROUNDS=$(SOAK_ROUNDS) $(BUILD)/tests/test_batch --gtest_filter='Soak.*'
+
+# Each libFuzzer target for FUZZ_SECONDS with AddressSanitizer and UndefinedBehaviorSanitizer;
+# a crash stops here with the input saved in $(FUZZ_BUILD).
+fuzz: PACKAGES += clang-14 libclang-rt-14-dev
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DQUORVALE_FUZZ=ON -DQUORVALE_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target bmp_decode_fuzzer picture_load_fuzzer
+	fuzz/run_bmp_fuzzer.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	fuzz/run_picture_fuzzer.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVALE_BENCH=ON -DQUORVALE_TESTS=OFF

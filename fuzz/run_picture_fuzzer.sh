@@ -16,6 +16,8 @@ for f in "$here"/corpus/bmp/*.bmp "$suite"/g/*.bmp "$suite"/q/*.bmp "$suite"/b/*
   [ -f "$f" ] || continue
   { printf '\000'; cat "$f"; } > "$build/picture-seeds/bmp_$(basename "$f")"
 done
+# The toolkit reports every damaged file it meets; thousands a second drown the fuzzer's own lines.
+export QT_LOGGING_RULES="${QT_LOGGING_RULES:-qt.gui.imageio*=false}"
 cd "$build"
 exec ./fuzz/picture_load_fuzzer -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=70000 \
   -print_final_stats=1 picture-corpus "$here/corpus/picture" picture-seeds
