@@ -2,8 +2,9 @@
 BUILD ?= build/release
 SAN_BUILD ?= build/sanitize
 FUZZ_BUILD ?= build/fuzz
-# The sanitizer step builds without the Qt window by default; SAN_GUI=ON adds it and its tests.
-SAN_GUI ?= OFF
+# The sanitizer step covers the Qt window too: its tests take seconds under the sanitizers and
+# building it adds about a minute and a half on two cores. SAN_GUI=OFF leaves it out.
+SAN_GUI ?= ON
 FUZZ_SECONDS ?= 60
 SOAK_ROUNDS ?= 200
 JOBS ?= $(shell nproc)
