@@ -7,6 +7,7 @@
 //
 // QUORVALE_SOAK_ROUNDS sets the number of rounds (default 3); `make soak` runs 200.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -51,6 +52,7 @@ long MemoryKb() {
 #ifdef QUORVALE_SOAK_ASAN
     return long(__sanitizer_get_current_allocated_bytes() / 1024);
 #else
+    ::malloc_trim(0);  // freed memory the allocator kept back is not what we are looking for
     return ResidentKb();
 #endif
 }
