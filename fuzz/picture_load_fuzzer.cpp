@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzFilters.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 
@@ -26,29 +27,6 @@ constexpr const char* kExtensions[] = {"bmp", "png", "jpg", "gif", "ico", "emf",
 constexpr std::size_t kExtensionCount = sizeof(kExtensions) / sizeof(kExtensions[0]);
 
 std::string g_folder;
-
-std::uint32_t Get32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-
-// As in the BMP fuzzer: a few bytes of RLE may legally declare hundreds of megabytes of
-// pixels; filling them on every run would starve the search.
-bool BmpDeclaresHugePicture(const std::uint8_t* data, std::size_t size) {
-    constexpr std::int64_t kFuzzMaxPixels = std::int64_t(1) << 22;
-    if (size < 26) return false;
-    std::int64_t w = 0;
-    std::int64_t h = 0;
-    if (Get32(data + 14) == 12) {
-        w = data[18] | data[19] << 8;
-        h = data[20] | data[21] << 8;
-    } else {
-        w = std::int32_t(Get32(data + 18));
-        h = std::int32_t(Get32(data + 22));
-    }
-    if (w < 0) w = -w;
-    if (h < 0) h = -h;
-    return w * h > kFuzzMaxPixels && w * h <= vcl::kMaxPixels;
-}
 
 bool WriteWhole(const std::string& path, const std::uint8_t* data, std::size_t size) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -78,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* ext = kExtensions[data[0] % kExtensionCount];
     const std::uint8_t* file = data + 1;
     const std::size_t fileSize = size - 1;
-    if (std::string(ext) == "bmp" && BmpDeclaresHugePicture(file, fileSize)) return -1;
+    if (std::string(ext) == "bmp" && fuzz::BmpDeclaresHugePicture(file, fileSize)) return -1;
 
     const std::string path = g_folder + "/input." + ext;
     if (!WriteWhole(path, file, fileSize)) std::abort();
