@@ -3,6 +3,8 @@
 // the working size.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,20 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct WorkRoot {
-    fs::path root;
-    WorkRoot() {
-        std::string pattern = (fs::temp_directory_path() / "quorvale-bench-XXXXXX").string();
-        root = ::mkdtemp(pattern.data());
-        fs::create_directories(root / "D" / "RG");
-        ::setenv("QUORVALE_ROOT", root.c_str(), 1);
-    }
-    ~WorkRoot() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
 
 vcl::TBitmap Photo(int w, int h) {
     vcl::TBitmap b(w, h);
@@ -108,7 +96,7 @@ BENCHMARK(BM_SkinFillWholePane)->Unit(benchmark::kMicrosecond);
 
 // Transparent draw, the write of the work file and the load into the cartoon pane.
 void BM_FaceWithHair(benchmark::State& state) {
-    WorkRoot root;
+    bench::WorkRoot root;
     SetFaceOutline();
     Window w;
     w.work.SetPicture(Photo(212, 160));

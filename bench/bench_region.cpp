@@ -2,6 +2,8 @@
 // temporary work folder.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -18,23 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A data root of its own with the work folder made; removed at the end.
-struct WorkRoot {
-    fs::path root;
-    WorkRoot() {
-        std::string pattern = (fs::temp_directory_path() / "quorvale-bench-XXXXXX").string();
-        root = ::mkdtemp(pattern.data());
-        fs::create_directories(root / "D" / "RG");
-        ::setenv("QUORVALE_ROOT", root.c_str(), 1);
-    }
-    ~WorkRoot() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
-
 struct Window {
-    WorkRoot root;
+    bench::WorkRoot root;
     vcl::TForm form{"Bench", "bench", 0, 0, 1024, 768};
     vcl::TImage& feature = Pane("Image2", false);
     vcl::TImage& result = Pane("Image3", false);

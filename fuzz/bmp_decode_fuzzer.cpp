@@ -9,10 +9,6 @@
 #include "platform/BmpCodec.h"
 #include "platform/Errors.h"
 
-namespace {
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (fuzz::BmpDeclaresHugePicture(data, size)) return -1;  // -1: keep out of the corpus
     vcl::TBitmap picture;
