@@ -1,6 +1,10 @@
 #include "WindowSet.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/Application.h"
+#include "platform/WindowSystem.h"
 
 namespace qv {
 
@@ -29,6 +33,49 @@ vcl::TForm* WindowSet::Find(const std::string& name) const {
     for (vcl::TForm* f : All())
         if (f && f->Name() == name) return f;
     return nullptr;
+}
+
+namespace {
+
+// The window system in use, except that its next open dialog is answered with one file.
+class AnswerNextOpen : public vcl::WindowSystem {
+public:
+    AnswerNextOpen(vcl::WindowSystem& inner, std::string file) : inner_(inner), file_(std::move(file)) {}
+    std::optional<std::string> OpenPictureDialog(const std::string& filter, const std::string& initialPath) override {
+        if (answered_) return inner_.OpenPictureDialog(filter, initialPath);
+        answered_ = true;
+        return file_;
+    }
+    std::optional<std::string> SavePictureDialog(const std::string& filter) override {
+        return inner_.SavePictureDialog(filter);
+    }
+    void ShowError(const std::string& title, const std::string& text) override { inner_.ShowError(title, text); }
+    void ShowMessage(const std::string& title, const std::string& text) override { inner_.ShowMessage(title, text); }
+    void SetCursor(int cursor) override { inner_.SetCursor(cursor); }
+    void ProcessMessages() override { inner_.ProcessMessages(); }
+    void ShowForm(vcl::TForm& form) override { inner_.ShowForm(form); }
+    void HideForm(vcl::TForm& form) override { inner_.HideForm(form); }
+    void Terminate() override { inner_.Terminate(); }
+
+private:
+    vcl::WindowSystem& inner_;
+    std::string file_;
+    bool answered_ = false;
+};
+
+}  // namespace
+
+void OpenPhotoAtStartUp(const std::string& photo) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(photo, ec);
+    vcl::WindowSystem& inner = vcl::Ws();
+    AnswerNextOpen answer(inner, ec ? photo : absolute.lexically_normal().string());
+    vcl::SetWindowSystem(&answer);
+    struct Restore {
+        vcl::WindowSystem& ws;
+        ~Restore() { vcl::SetWindowSystem(&ws); }
+    } restore{inner};
+    Form1->Fire("Open1", vcl::TEventKind::Click);
 }
 
 std::unique_ptr<WindowSet> StartUp(const std::string& executablePath) {

@@ -38,4 +38,9 @@ private:
 // goes on). Only the main window is made visible.
 std::unique_ptr<WindowSet> StartUp(const std::string& executablePath);
 
+// Opens a photograph given on the command line as File > Open would when its dialog returns
+// that file (made absolute, as the dialog gives it): same panes, work file, messages and
+// dialog memory. The windows must be started.
+void OpenPhotoAtStartUp(const std::string& photo);
+
 }  // namespace qv

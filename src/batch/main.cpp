@@ -1,8 +1,9 @@
-// quorvale-batch SCRIPT | -: builds the windows headless, as start-up does, and runs one
-// event a line from the script.
+// quorvale-batch [OPTION]... SCRIPT | -: builds the windows headless, as start-up does, and runs
+// one event a line from the script.
 #include <fstream>
 #include <iostream>
 
+#include "app/ProgramOptions.h"
 #include "app/WindowSet.h"
 #include "batch/BatchRunner.h"
 #include "platform/HeadlessWindowSystem.h"
@@ -11,19 +12,17 @@
 #endif
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: quorvale-batch SCRIPT   (or - for standard input)\n";
-        return 2;
-    }
+    qv::BatchOptions options;
+    if (const auto status = qv::ParseBatchOptions(argc, argv, options, std::cout, std::cerr)) return *status;
 #if QUORVALE_WITH_QT_DECODERS
     qv::RegisterQtImageDecoders();
 #endif
     std::ifstream file;
     std::istream* script = &std::cin;
-    if (std::string(argv[1]) != "-") {
-        file.open(argv[1]);
+    if (options.script != "-") {
+        file.open(options.script);
         if (!file) {
-            std::cerr << "quorvale-batch: cannot read " << argv[1] << '\n';
+            std::cerr << "quorvale-batch: cannot read " << options.script << '\n';
             return 2;
         }
         script = &file;

@@ -1,13 +1,20 @@
-// quorvale: the main window and its companions on the desktop.
+// quorvale [OPTION]... [PHOTO]: the main window and its companions on the desktop.
 #include <QApplication>
+#include <QTimer>
+
+#include <iostream>
 
 #include "QtShell.h"
 #include "QtWindowSystem.h"
 #include "QtImageDecoders.h"
+#include "app/ProgramOptions.h"
 #include "app/WindowSet.h"
 #include "platform/Application.h"
 
 int main(int argc, char** argv) {
+    // Before the toolkit starts, so --help and --version need no display.
+    qv::WindowOptions options;
+    if (const auto status = qv::ParseWindowOptions(argc, argv, options, std::cout, std::cerr)) return *status;
     QApplication app(argc, argv);
     // The run ends when the main window closes, not when the last window does.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -23,6 +30,9 @@ int main(int argc, char** argv) {
             ~Detach() { ws.Attach(nullptr); }
         } detach{ws};
         ws.Attach(&shell);
+        // Once the main window is up, so a message about the photo has a window to sit on.
+        if (!options.photo.empty())
+            QTimer::singleShot(0, &app, [&] { shell.Dispatch([&] { qv::OpenPhotoAtStartUp(options.photo); }); });
         if (!ws.Terminated()) QApplication::exec();
     } catch (...) {
         vcl::Application().HandleException(std::current_exception());

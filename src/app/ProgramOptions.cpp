@@ -1,0 +1,76 @@
+#include "ProgramOptions.h"
+
+#include "CommandLine.h"
+#include "platform/Paths.h"
+
+namespace qv {
+
+namespace {
+
+std::string DataRootSection() {
+    return "  $QUORVALE_ROOT if set, else $XDG_DATA_HOME/quorvale, else ~/.local/share/quorvale\n"
+           "  (here: " +
+           vcl::DataRoot() +
+           ").\n"
+           "  D/RG/ holds the work files, D/eye/, D/eyebrow/, D/mouth/ and D/body/ the part\n"
+           "  galleries, read at start-up. An installed program that finds no data root prepares\n"
+           "  the default one from its sample parts when it first starts; see quorvale(1).";
+}
+
+}  // namespace
+
+std::optional<int> ParseWindowOptions(int argc, const char* const* argv, WindowOptions& options, std::ostream& out,
+                                      std::ostream& err) {
+    cli::OptionParser parser("quorvale", "[OPTION]... [PHOTO]",
+                             "Turn face photographs into simple cartoons.\n"
+                             "PHOTO (BMP, PNG, JPEG or GIF) is opened at start-up as File > Open opens it.");
+    // Qt reads these itself when the window starts.
+    for (const char* name : {"-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry",
+                             "-qwindowicon", "-qwindowtitle", "-session", "-display", "-geometry", "-name", "-title",
+                             "-style", "-stylesheet"})
+        parser.PassThrough(name, true);
+    for (const char* name : {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"}) parser.PassThrough(name, false);
+    parser.Section("Toolkit options", "  Qt's own options (-platform NAME, -display DISPLAY, -style NAME, ...) are passed to Qt.");
+    parser.Section("Data root", DataRootSection());
+    parser.Section("Exit status",
+                   "  0  the main window was closed (message boxes shown on the way do not change it)\n"
+                   "  2  a wrong command line");
+    if (auto status = parser.Parse(argc, argv, out, err)) return status;
+    if (parser.Operands().size() > 1) return parser.UsageError(err, "one photo at a time");
+    options.photo = parser.Operands().empty() ? "" : parser.Operands().front();
+    return std::nullopt;
+}
+
+std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options, std::ostream& out,
+                                     std::ostream& err) {
+    cli::OptionParser parser("quorvale-batch", "[OPTION]... SCRIPT",
+                             "Build the Quorvale windows without showing them and run SCRIPT (- for standard\n"
+                             "input) on them, one event a line. Paths in the script are relative to the current\n"
+                             "folder; quorvale-batch(1) describes the script language.");
+    parser.Section("Script commands",
+                   "  answer PATH | answer cancel        next file dialog returns PATH / is cancelled\n"
+                   "  click FORM.CONTROL                 a menu item or button click\n"
+                   "  scroll FORM.CONTROL POS            set a scroll bar's position\n"
+                   "  type FORM.CONTROL TEXT             replace an edit box's text\n"
+                   "  mouse down|move|up FORM.CONTROL X Y [left|right|middle]\n"
+                   "  drag FORM.CONTROL CAPTION FORM.CONTROL X Y\n"
+                   "  show FORM | close FORM\n"
+                   "  export FORM.CONTROL PATH           write the pane's picture as a 24-bit BMP\n"
+                   "  print FORM.CONTROL [X Y]           a control's value, or a pane pixel as R G B\n"
+                   "  print state                        outline count, mask size, selection rectangle\n"
+                   "  # starts a comment");
+    parser.Section("Data root", DataRootSection());
+    parser.Section("Exit status",
+                   "  0  no message box was shown\n"
+                   "  1  a message box was shown (each is printed to standard error as\n"
+                   "     \"error: TEXT\" or \"message: TEXT\")\n"
+                   "  2  a malformed script (with its line number), an unreadable SCRIPT or a wrong\n"
+                   "     command line");
+    if (auto status = parser.Parse(argc, argv, out, err)) return status;
+    if (parser.Operands().empty()) return parser.UsageError(err, "no SCRIPT given (- reads standard input)");
+    if (parser.Operands().size() > 1) return parser.UsageError(err, "one SCRIPT at a time");
+    options.script = parser.Operands().front();
+    return std::nullopt;
+}
+
+}  // namespace qv

@@ -1,0 +1,25 @@
+#pragma once
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace qv {
+
+// The command lines of the two programs, each an option table over cli::OptionParser. Each
+// Parse function returns nothing when the program should run with the options it filled in,
+// else the status to exit with (0 after --help or --version, 2 for a wrong command line), the
+// text already printed.
+
+struct WindowOptions {
+    std::string photo;  // opened at start-up as Open would; empty: none
+};
+std::optional<int> ParseWindowOptions(int argc, const char* const* argv, WindowOptions& options, std::ostream& out,
+                                      std::ostream& err);
+
+struct BatchOptions {
+    std::string script;  // a file, or "-" for standard input
+};
+std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options, std::ostream& out,
+                                     std::ostream& err);
+
+}  // namespace qv
