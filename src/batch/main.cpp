@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/FirstStart.h"
 #include "app/ProgramOptions.h"
 #include "app/WindowSet.h"
 #include "batch/BatchRunner.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         }
         script = &file;
     }
+    qv::PrepareDataRootOnFirstStart(qv::ProgramFolder());
     vcl::HeadlessWindowSystem ws;
     ws.sink = [](const vcl::HeadlessWindowSystem::Message& m) {
         std::cerr << (m.isError ? "error: " : "message: ") << m.text << std::endl;

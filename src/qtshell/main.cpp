@@ -7,6 +7,7 @@
 #include "QtShell.h"
 #include "QtWindowSystem.h"
 #include "QtImageDecoders.h"
+#include "app/FirstStart.h"
 #include "app/ProgramOptions.h"
 #include "app/WindowSet.h"
 #include "platform/Application.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     // The run ends when the main window closes, not when the last window does.
     QApplication::setQuitOnLastWindowClosed(false);
     qv::RegisterQtImageDecoders();
+    qv::PrepareDataRootOnFirstStart(qv::ProgramFolder());
     qv::QtWindowSystem ws;
     vcl::SetWindowSystem(&ws);
     try {

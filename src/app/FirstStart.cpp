@@ -1,0 +1,53 @@
+#include "FirstStart.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "app/Version.h"
+#include "platform/Paths.h"
+
+namespace qv {
+
+namespace fs = std::filesystem;
+
+fs::path ProgramFolder() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : self.parent_path();
+}
+
+void PrepareDataRoot(const fs::path& dataFolder, const fs::path& root) {
+    fs::create_directories(root / "D" / "RG");
+    fs::create_directories(root / "photos");
+    for (const char* gallery : {"eye", "eyebrow", "mouth", "body"}) {
+        const fs::path dir = root / "D" / gallery;
+        fs::create_directories(dir);
+        std::error_code ec;
+        // A gallery the user has filled is left as it is.
+        if (!fs::is_empty(dir, ec) || ec) continue;
+        for (const auto& part : fs::directory_iterator(dataFolder / "parts" / gallery, ec)) {
+            if (!part.is_regular_file(ec)) continue;
+            fs::copy_file(part.path(), dir / part.path().filename(), fs::copy_options::skip_existing, ec);
+        }
+    }
+    std::error_code ec;
+    fs::copy_file(dataFolder / "sample" / "face.bmp", root / "photos" / "face.bmp", fs::copy_options::skip_existing, ec);
+}
+
+bool PrepareDataRootOnFirstStart(const fs::path& programFolder) {
+    if (const char* chosen = std::getenv("QUORVALE_ROOT"); chosen && *chosen) return false;
+    if (programFolder.empty()) return false;
+    std::error_code ec;
+    const fs::path dataFolder = (programFolder / kDataFolderFromPrograms).lexically_normal();
+    if (!fs::is_directory(dataFolder / "parts", ec)) return false;
+    const fs::path root = vcl::DataRoot();
+    if (fs::exists(root, ec) || ec) return false;
+    try {
+        PrepareDataRoot(dataFolder, root);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace qv

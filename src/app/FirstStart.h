@@ -1,0 +1,22 @@
+#pragma once
+#include <filesystem>
+
+namespace qv {
+
+// The folder the running program was started from (its bin folder once installed).
+std::filesystem::path ProgramFolder();
+
+// Lays out a data root from an installed data folder (parts/<gallery>/, sample/face.bmp): makes
+// the work folder, the four gallery folders and photos/, fills each gallery folder that is empty
+// with the sample parts and puts the sample photo in photos/ unless a file of that name is there.
+// Never replaces a file. Throws std::filesystem::filesystem_error when a folder cannot be made.
+void PrepareDataRoot(const std::filesystem::path& dataFolder, const std::filesystem::path& root);
+
+// First start of an installed program: prepares the default data root when QUORVALE_ROOT is not
+// set, the root does not exist yet and the installed data folder (share/quorvale beside the
+// program's folder) does. Anything else is left alone: a root someone chose, made or emptied,
+// and a program run from its build folder. Returns whether it prepared; never throws (the
+// program then starts as it would without).
+bool PrepareDataRootOnFirstStart(const std::filesystem::path& programFolder);
+
+}  // namespace qv
