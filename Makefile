@@ -10,12 +10,14 @@ SOAK_ROUNDS ?= 200
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-# Debian packages the build, the tests and the window need.
+# Debian packages the build, the tests and the window need; the last line draws the icons,
+# checks the desktop files and manual pages, and builds the Debian package.
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins \
             qt6-image-formats-plugins libgl-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            fonts-noto-cjk xvfb xauth
+            fonts-noto-cjk xvfb xauth \
+            librsvg2-bin desktop-file-utils appstream man-db dpkg-dev
 
-.PHONY: deps build test run bench fuzz soak sanitize clean
+.PHONY: deps build test run package bench fuzz soak sanitize clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -36,6 +38,10 @@ test: build
 run: build
 	scripts/prepare-data-root.sh
 	$(BUILD)/src/qtshell/quorvale
+
+# A Debian package of the installed program, quorvale_<version>_<arch>.deb in $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 sanitize: deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVALE_SANITIZE=ON -DQUORVALE_GUI=$(SAN_GUI)

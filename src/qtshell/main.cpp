@@ -1,5 +1,6 @@
 // quorvale [OPTION]... [PHOTO]: the main window and its companions on the desktop.
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 
 #include <iostream>
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
     qv::WindowOptions options;
     if (const auto status = qv::ParseWindowOptions(argc, argv, options, std::cout, std::cerr)) return *status;
     QApplication app(argc, argv);
+    // Ties the windows to the installed menu entry and its icon (nothing when not installed).
+    QGuiApplication::setDesktopFileName("org.quorvale.Quorvale");
+    QApplication::setWindowIcon(QIcon::fromTheme("org.quorvale.Quorvale"));
     // The run ends when the main window closes, not when the last window does.
     QApplication::setQuitOnLastWindowClosed(false);
     qv::RegisterQtImageDecoders();
