@@ -41,7 +41,8 @@ bool PrepareDataRootOnFirstStart(const fs::path& programFolder) {
     const fs::path dataFolder = (programFolder / kDataFolderFromPrograms).lexically_normal();
     if (!fs::is_directory(dataFolder / "parts", ec)) return false;
     const fs::path root = vcl::DataRoot();
-    if (fs::exists(root, ec) || ec) return false;
+    // Without a home folder the default root is relative to wherever the program was started.
+    if (!root.is_absolute() || fs::exists(root, ec) || ec) return false;
     try {
         PrepareDataRoot(dataFolder, root);
         return true;

@@ -15,7 +15,7 @@ void PrepareDataRoot(const std::filesystem::path& dataFolder, const std::filesys
 // First start of an installed program: prepares the default data root when QUORVALE_ROOT is not
 // set, the root does not exist yet and the installed data folder (share/quorvale beside the
 // program's folder) does. Anything else is left alone: a root someone chose, made or emptied,
-// and a program run from its build folder. Returns whether it prepared; never throws (the
+// a program run from its build folder, and a root relative to the current folder (no home). Returns whether it prepared; never throws (the
 // program then starts as it would without).
 bool PrepareDataRootOnFirstStart(const std::filesystem::path& programFolder);
 

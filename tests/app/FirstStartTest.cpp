@@ -131,11 +131,22 @@ TEST(PrepareDataRootOnFirstStart, PreparesOnlyTheDefaultRootOfAnInstalledProgram
     }
 }
 
-TEST(PrepareDataRootOnFirstStart, ARootThatCannotBeMadeLeavesTheStartAsItWas) {
+TEST(PrepareDataRootOnFirstStart, ARootThatCannotBeMadeOrHasNoHomeLeavesTheStartAsItWas) {
     qv::test::TempRoot sandbox(false);
     const fs::path programs = MakeInstalledTree(sandbox.Path() / "usr");
     WriteText(sandbox.Path() / "file", "not a folder");
     ScopedEnv quorvaleRoot("QUORVALE_ROOT", std::nullopt);
-    ScopedEnv xdg("XDG_DATA_HOME", (sandbox.Path() / "file/below").string());
-    EXPECT_FALSE(qv::PrepareDataRootOnFirstStart(programs));
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", (sandbox.Path() / "file/below").string());
+        EXPECT_FALSE(qv::PrepareDataRootOnFirstStart(programs));
+    }
+    // No HOME: the default root would be relative to the current folder.
+    ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
+    ScopedEnv home("HOME", std::nullopt);
+    const fs::path before = fs::current_path();
+    fs::current_path(sandbox.Path());
+    const bool prepared = qv::PrepareDataRootOnFirstStart(programs);
+    fs::current_path(before);
+    EXPECT_FALSE(prepared);
+    EXPECT_FALSE(fs::exists(sandbox.Path() / ".local"));
 }
