@@ -34,8 +34,13 @@ public:
     void LoadFromFile(const std::string& hostPath);
     // Writes a bitmap as a BMP file whatever the extension; an empty picture writes nothing.
     void SaveToFile(const std::string& hostPath) const;
+    // Writes a bitmap in the format its name asks for (SavePictureFile); an empty picture or
+    // one that holds no bitmap writes nothing.
+    void SaveToFileByExtension(const std::string& hostPath) const;
 
     std::uint64_t Revision() const { return revision_ + (kind_ == Kind::Bitmap ? bitmap_.Revision() : 0); }
+    // Changes when the picture is replaced (assigned, loaded, cleared), not when drawn on.
+    std::uint64_t Generation() const { return revision_; }
 
 private:
     Kind kind_ = Kind::Empty;

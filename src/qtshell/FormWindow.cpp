@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,6 +40,32 @@ void ApplyFontColour(QWidget* w, const vcl::TControl& c) {
     pal.setColor(QPalette::ButtonText, colour);
     w->setPalette(pal);
 }
+
+// A scroll bar whose keys move it as the desktop's do: Right, Down, Page Down and End towards
+// the maximum; Left, Up, Page Up and Home towards the minimum. (The toolkit's own scroll bar
+// inverts its keys for a horizontal bar.)
+class FormScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        SliderAction action = SliderNoAction;
+        switch (event->key()) {
+            case Qt::Key_Right:
+            case Qt::Key_Down: action = SliderSingleStepAdd; break;
+            case Qt::Key_Left:
+            case Qt::Key_Up: action = SliderSingleStepSub; break;
+            case Qt::Key_PageDown: action = SliderPageStepAdd; break;
+            case Qt::Key_PageUp: action = SliderPageStepSub; break;
+            case Qt::Key_End: action = SliderToMaximum; break;
+            case Qt::Key_Home: action = SliderToMinimum; break;
+            default: QScrollBar::keyPressEvent(event); return;
+        }
+        triggerAction(action);
+        event->accept();
+    }
+};
 
 void FillWithFace(QWidget* w, vcl::TColor colour) {
     QPalette pal = w->palette();
@@ -189,7 +216,7 @@ FormWindow::View FormWindow::MakeView(vcl::TControl& control, QWidget* host) {
             for (std::size_t i = std::size_t(keep); i < items.size(); ++i) w->addItem(Q(items[i]));
         };
     } else if (auto* bar = dynamic_cast<vcl::TScrollBar*>(&control)) {
-        auto* w = new QScrollBar(control.Width() >= control.Height() ? Qt::Horizontal : Qt::Vertical, host);
+        auto* w = new FormScrollBar(control.Width() >= control.Height() ? Qt::Horizontal : Qt::Vertical, host);
         w->setTracking(true);  // every new position while the thumb is dragged
         w->setFocusPolicy(Qt::StrongFocus);  // a tab stop, moved by the arrow keys
         connect(w, &QScrollBar::valueChanged, this, [this, bar](int value) {
@@ -289,12 +316,22 @@ void FormWindow::UpdateExtents() {
 void FormWindow::Sync() {
     if (windowTitle() != Q(form_.Caption)) setWindowTitle(Q(form_.Caption));
     bool moved = false;
+    std::vector<QScrollArea*> toOrigin;
     for (View& v : views_) {
         const vcl::TControl& c = *v.model;
         const bool revised = c.Revision() != v.revision;
         if (revised) {
             v.revision = c.Revision();
             v.refresh();
+            // A new picture in a scrolling pane is shown from its top-left corner.
+            if (auto* image = dynamic_cast<const vcl::TImage*>(&c)) {
+                const std::uint64_t generation = image->Picture().Generation();
+                if (generation != v.generation && c.Parent()) {
+                    if (auto* area = qobject_cast<QScrollArea*>(views_[index_.at(c.Parent())].widget))
+                        toOrigin.push_back(area);
+                }
+                v.generation = generation;
+            }
         }
         if (revised || c.Left() != v.left || c.Top() != v.top || c.Width() != v.width || c.Height() != v.height) {
             const QRect before = v.widget->geometry();
@@ -304,6 +341,10 @@ void FormWindow::Sync() {
         if (v.widget->isVisibleTo(v.widget->parentWidget()) != c.Visible) v.widget->setVisible(c.Visible);
     }
     if (moved) UpdateExtents();
+    for (QScrollArea* area : toOrigin) {
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->minimum());
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
+    }
     if (form_.Visible() && !isVisible()) {
         show();
         raise();

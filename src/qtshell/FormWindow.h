@@ -44,6 +44,7 @@ private:
         QWidget* childHost = nullptr;  // where children of a container go
         std::function<void()> refresh;  // model -> widget content
         std::uint64_t revision = ~std::uint64_t(0);
+        std::uint64_t generation = 0;  // an image pane's picture last shown
         int left = 0, top = 0, width = -1, height = -1;
     };
 

@@ -1,8 +1,11 @@
 // Real input reaches the handlers through the routing table, and what they change shows.
+#include <filesystem>
+
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -74,6 +77,75 @@ TEST(GuiEvents, ScrollBarFiresOncePerNewPosition) {
     bar->setValue(300);  // clamped to the range
     EXPECT_EQ(changes, 3);
     EXPECT_EQ(Form1->ScrollBar1->Position(), 255);
+}
+
+TEST(GuiEvents, ScrollBarKeysMoveTheThresholdAsOnTheDesktop) {
+    GuiSession s;
+    auto* bar = s.Widget<QScrollBar>("Form1", "ScrollBar1");
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        Qt::Key key;
+        int want;  // from 100
+    };
+    const Case cases[] = {{Qt::Key_Right, 101}, {Qt::Key_Down, 101},  {Qt::Key_PageDown, 101}, {Qt::Key_End, 255},
+                          {Qt::Key_Left, 99},   {Qt::Key_Up, 99},     {Qt::Key_PageUp, 99},    {Qt::Key_Home, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        s.Shell().Dispatch([] { Form1->ScrollBar1->SetPosition(100); });
+        bar->setFocus();
+        QTest::keyClick(bar, c.key);
+        EXPECT_EQ(Form1->ScrollBar1->Position(), c.want);
+        // The change handler ran: the threshold shows in Edit1.
+        EXPECT_EQ(Form1->Edit1->Text(), std::to_string(c.want));
+    }
+}
+
+// A photograph larger than the source pane's scroll box, with a marker in its top-left corner.
+void WritePhoto(const std::filesystem::path& path, vcl::TColor corner) {
+    WriteBmp(MakeBitmap(900, 700, [corner](int x, int y) { return x < 4 && y < 4 ? corner : vcl::RGBColor(x % 256, y % 256, 40); }),
+             path.string());
+}
+
+TEST(GuiEvents, OpenAndReloadShowTheNewPictureFromItsTopLeftCorner) {
+    GuiSession s;
+    const auto first = s.Root().Path() / "first.bmp", second = s.Root().Path() / "second.bmp";
+    WritePhoto(first, vcl::clRed);
+    WritePhoto(second, vcl::clBlue);
+    auto* area = s.Widget<QScrollArea>("Form1", "ScrollBox1");
+    ASSERT_NE(area, nullptr);
+    auto scrollAway = [&] {
+        area->horizontalScrollBar()->setValue(300);
+        area->verticalScrollBar()->setValue(200);
+        ASSERT_EQ(area->horizontalScrollBar()->value(), 300);
+        ASSERT_EQ(area->verticalScrollBar()->value(), 200);
+    };
+    s.QueueAnswer(first.string());
+    s.Window("Form1").MenuAction("Open1")->trigger();
+    ASSERT_EQ(Form1->Image1->Picture().Width(), 900);
+
+    // Drawing on the picture (a crop frame) keeps the scroll position.
+    scrollAway();
+    QWidget* pane = s.Widget<QWidget>("Form1", "Image1");
+    QTest::mousePress(pane, Qt::LeftButton, {}, QPoint(400, 300));
+    QTest::mouseRelease(pane, Qt::LeftButton, {}, QPoint(420, 310));
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 300);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 200);
+
+    struct Step {
+        const char* item;
+        std::optional<std::string> answer;
+    };
+    const Step steps[] = {{"Open1", second.string()}, {"Undo1", std::nullopt}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.item);
+        scrollAway();
+        if (step.answer) s.QueueAnswer(step.answer);
+        s.Window("Form1").MenuAction(step.item)->trigger();
+        EXPECT_TRUE(s.boxes.empty());
+        EXPECT_EQ(Form1->Image1->Picture().BitmapOrNull()->GetPixel(0, 0), vcl::clBlue);
+        EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+    }
 }
 
 TEST(GuiEvents, EditBoxesCarryTypingIntoTheModelAndShowModelChanges) {
