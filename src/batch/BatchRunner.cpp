@@ -185,7 +185,7 @@ private:
         TImage& pane = ControlOf<TImage>(w[1]);
         const TBitmap* bmp = pane.Picture().BitmapOrNull();
         if (!bmp || bmp->Empty()) throw ScriptError("pane has no picture: " + w[1]);
-        Application().Run([&] { SaveBitmapFile(*bmp, w[2]); });
+        Application().Run([&] { SavePictureFile(*bmp, w[2]); });
     }
 
     void Print(const std::vector<std::string>& w) {

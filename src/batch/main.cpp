@@ -10,6 +10,7 @@
 #include "platform/HeadlessWindowSystem.h"
 #if QUORVALE_WITH_QT_DECODERS
 #include "qtshell/QtImageDecoders.h"
+#include "qtshell/QtImageEncoders.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     if (const auto status = qv::ParseBatchOptions(argc, argv, options, std::cout, std::cerr)) return *status;
 #if QUORVALE_WITH_QT_DECODERS
     qv::RegisterQtImageDecoders();
+    qv::RegisterQtImageEncoders();
 #endif
     std::ifstream file;
     std::istream* script = &std::cin;

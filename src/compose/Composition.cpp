@@ -19,7 +19,7 @@ void StampPart(TImage& cartoon, TImage& preview, int x, int y) {
 
 void SaveCartoon(const TImage& cartoon, TSavePictureDialog& dialog) {
     if (!dialog.Execute()) return;
-    cartoon.Picture().SaveToFile(dialog.FileName);
+    cartoon.Picture().SaveToFileByExtension(dialog.FileName);
 }
 
 }  // namespace qv

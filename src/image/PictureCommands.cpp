@@ -24,7 +24,7 @@ void ReloadPicture(const vcl::TOpenPictureDialog& dialog, vcl::TImage& source) {
 
 void SavePaneAs(vcl::TSavePictureDialog& dialog, const vcl::TImage& pane) {
     if (!dialog.Execute()) return;
-    pane.Picture().SaveToFile(dialog.FileName);
+    pane.Picture().SaveToFileByExtension(dialog.FileName);
 }
 
 }  // namespace qv

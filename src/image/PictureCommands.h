@@ -10,7 +10,8 @@ void OpenPicture(vcl::TOpenPictureDialog& dialog, vcl::TImage& source, vcl::TIma
 // Reload: the file last chosen in the open dialog back into the source pane; nothing else.
 void ReloadPicture(const vcl::TOpenPictureDialog& dialog, vcl::TImage& source);
 
-// Save a pane's picture under a name chosen in the dialog (nothing when cancelled or empty).
+// Save a pane's picture under a name chosen in the dialog, in the format the name asks for
+// (nothing when cancelled or empty).
 void SavePaneAs(vcl::TSavePictureDialog& dialog, const vcl::TImage& pane);
 
 }  // namespace qv

@@ -127,7 +127,7 @@ bool TOpenPictureDialog::Execute() {
 }
 
 bool TSavePictureDialog::Execute() {
-    auto chosen = Ws().SavePictureDialog(PictureFilter());
+    auto chosen = Ws().SavePictureDialog(SavePictureFilter());
     if (!chosen) return false;
     FileName = *chosen;
     return true;

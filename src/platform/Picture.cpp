@@ -25,6 +25,31 @@ std::map<std::string, PictureDecoder>& Decoders() {
 
 bool IsMetafile(const std::string& ext) { return ext == "emf" || ext == "wmf"; }
 
+// Writers in the order they were registered, so messages and filters list them as the shell
+// ordered them.
+std::vector<std::pair<std::string, PictureEncoder>>& Encoders() {
+    static std::vector<std::pair<std::string, PictureEncoder>> encoders;
+    return encoders;
+}
+
+const PictureEncoder* FindEncoder(const std::string& lowerExt) {
+    for (const auto& [ext, encoder] : Encoders())
+        if (ext == lowerExt) return &encoder;
+    return nullptr;
+}
+
+// Extensions that name a picture format: a name ending in one of them must hold that format,
+// so one we cannot write is refused rather than filled with BMP bytes.
+bool IsPictureExtension(const std::string& lowerExt) {
+    static const char* const kKnown[] = {"gif",  "ico", "cur",  "emf", "wmf",  "tif",  "tiff", "webp", "png",
+                                         "jpg",  "jpeg", "jpe", "jfif", "jp2", "j2k",  "jxl",  "heic", "heif",
+                                         "avif", "svg", "svgz", "pbm", "pgm",  "ppm",  "pnm",  "xbm",  "xpm",
+                                         "tga",  "pcx", "icns", "psd", "wbmp", "apng", "dds"};
+    for (const char* known : kKnown)
+        if (lowerExt == known) return true;
+    return Decoders().count(lowerExt) > 0;
+}
+
 }  // namespace
 
 int TPicture::Width() const {
@@ -83,6 +108,10 @@ void TPicture::SaveToFile(const std::string& hostPath) const {
     if (kind_ == Kind::Bitmap) SaveBitmapFile(bitmap_, hostPath);
 }
 
+void TPicture::SaveToFileByExtension(const std::string& hostPath) const {
+    if (kind_ == Kind::Bitmap) SavePictureFile(bitmap_, hostPath);
+}
+
 void RegisterPictureDecoder(const std::string& extension, PictureDecoder decoder) {
     Decoders()[Lower(extension)] = std::move(decoder);
 }
@@ -107,6 +136,44 @@ void SaveBitmapFile(const TBitmap& bitmap, const std::string& hostPath) {
     if (bitmap.Empty()) return;
     const std::vector<std::uint8_t> bytes = bmp::Encode(bitmap);
     WriteFileBytes(hostPath, bytes.data(), bytes.size());
+}
+
+void RegisterPictureEncoder(const std::string& extension, PictureEncoder encoder) {
+    const std::string ext = Lower(extension);
+    for (auto& [known, existing] : Encoders())
+        if (known == ext) {
+            existing = std::move(encoder);
+            return;
+        }
+    Encoders().emplace_back(ext, std::move(encoder));
+}
+
+void SavePictureFile(const TBitmap& bitmap, const std::string& hostPath) {
+    if (bitmap.Empty()) return;
+    const std::string ext = ExtensionOf(hostPath);
+    const std::string lower = Lower(ext);
+    if (const PictureEncoder* encoder = FindEncoder(lower)) {
+        const std::vector<std::uint8_t> bytes = (*encoder)(bitmap);
+        WriteFileBytes(hostPath, bytes.data(), bytes.size());
+        return;
+    }
+    if (lower != "bmp" && IsPictureExtension(lower)) {
+        std::string choices = ".bmp";
+        for (std::size_t i = 0; i < Encoders().size(); ++i)
+            choices += (i + 1 == Encoders().size() ? " or ." : ", .") + Encoders()[i].first;
+        throw EPlatformError("Pictures cannot be saved as ." + ext + " files; choose a name ending in " + choices);
+    }
+    SaveBitmapFile(bitmap, hostPath);
+}
+
+std::string SavePictureFilter() {
+    std::string all = "*.bmp";
+    std::string each = "Bitmaps (*.bmp)";
+    for (const auto& [ext, encoder] : Encoders()) {
+        all += ";*." + ext;
+        each += ";;" + ext + " pictures (*." + ext + ")";
+    }
+    return "All pictures (" + all + ");;" + each;
 }
 
 std::string PictureFilter() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "Bitmap.h"
 
@@ -66,7 +67,21 @@ TBitmap LoadPictureFile(const std::string& hostPath);
 // Writes a bitmap as a BMP file; "Cannot create file %s" on failure.
 void SaveBitmapFile(const TBitmap& bitmap, const std::string& hostPath);
 
+// Turns a bitmap into the bytes of a picture file; raises EPlatformError when it cannot.
+using PictureEncoder = std::function<std::vector<std::uint8_t>(const TBitmap&)>;
+
+// Writers beyond BMP come from the shell, as the readers do; extension without the dot, any case.
+void RegisterPictureEncoder(const std::string& extension, PictureEncoder encoder);
+
+// Writes a picture the user saves in the format its name says: a registered writer's format
+// for its extensions, BMP for ".bmp" and for a name without a picture extension (the name is
+// kept as given). A picture extension that no writer takes (".gif", ".ico", ...) is refused
+// before anything is written. An empty bitmap writes nothing.
+void SavePictureFile(const TBitmap& bitmap, const std::string& hostPath);
+
 // File-dialog filter of every format the loader reads.
 std::string PictureFilter();
+// File-dialog filter of every format SavePictureFile writes.
+std::string SavePictureFilter();
 
 }  // namespace vcl

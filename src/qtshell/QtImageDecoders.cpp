@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include "LibraryQuiet.h"
+#include "PictureStructure.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 
@@ -12,18 +14,32 @@ namespace qv {
 
 namespace {
 
+bool TooLarge(std::int64_t width, std::int64_t height) { return width * height > vcl::kMaxPixels; }
+
 vcl::TBitmap Decode(std::span<const std::uint8_t> bytes, const char* format) {
+    const std::string name(format);
+    // Our own look at the blocks first: the readers take a file that ends early for a whole
+    // one, and the GIF reader reports no size for some pictures it then cannot allocate.
+    if (name == "jpeg" || name == "gif") {
+        const PictureStructure shape = name == "jpeg" ? InspectJpeg(bytes) : InspectGif(bytes);
+        if (TooLarge(shape.width, shape.height)) throw vcl::EPlatformError("The picture is too large to open");
+        if (!shape.complete) throw vcl::EPlatformError("The picture could not be read (" + name + ")");
+    }
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && std::int64_t(size.width()) * size.height() > vcl::kMaxPixels)
-        throw vcl::EPlatformError("The picture is too large to open");
-    QImage image = reader.read();
+    QImage image;
+    {
+        const LibraryQuiet quiet;
+        const QSize size = reader.size();
+        if (size.isValid() && TooLarge(size.width(), size.height()))
+            throw vcl::EPlatformError("The picture is too large to open");
+        image = reader.read();
+    }
     if (image.isNull()) throw vcl::EPlatformError(std::string("The picture could not be read (") + format + ")");
-    if (std::int64_t(image.width()) * image.height() > vcl::kMaxPixels)
+    if (TooLarge(image.width(), image.height()))
         throw vcl::EPlatformError("The picture is too large to open");
     // Transparent areas show on white, as they would on a blank page.
     if (image.hasAlphaChannel()) {
@@ -60,6 +76,7 @@ vcl::TBitmap Decode(std::span<const std::uint8_t> bytes, const char* format) {
 }  // namespace
 
 void RegisterQtImageDecoders() {
+    SilenceImageLibraryLogging();
     vcl::RegisterPictureDecoder("png", [](auto b) { return Decode(b, "png"); });
     vcl::RegisterPictureDecoder("jpg", [](auto b) { return Decode(b, "jpeg"); });
     vcl::RegisterPictureDecoder("jpeg", [](auto b) { return Decode(b, "jpeg"); });

@@ -8,6 +8,7 @@
 #include "QtShell.h"
 #include "QtWindowSystem.h"
 #include "QtImageDecoders.h"
+#include "QtImageEncoders.h"
 #include "app/FirstStart.h"
 #include "app/ProgramOptions.h"
 #include "app/WindowSet.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     // The run ends when the main window closes, not when the last window does.
     QApplication::setQuitOnLastWindowClosed(false);
     qv::RegisterQtImageDecoders();
+    qv::RegisterQtImageEncoders();
     qv::PrepareDataRootOnFirstStart(qv::ProgramFolder());
     qv::QtWindowSystem ws;
     vcl::SetWindowSystem(&ws);

@@ -225,8 +225,10 @@ TEST_F(Composition, StampNearTheCornerIsCutAndTwiceLooksLikeOnce) {
     EXPECT_EQ(Cartoon().GetPixel(7, 0), kWhite);
 }
 
-TEST_F(Composition, SaveWritesTheCartoonAsBmpWhateverTheName) {
-    for (const char* name : {"cartoon.bmp", "cartoon.png", "noext"}) {
+// Names without a picture extension get BMP too; other formats are the window's writers'
+// (tested with the window), and without one a picture name is refused.
+TEST_F(Composition, SaveWritesTheCartoonAsBmpForBmpAndPlainNames) {
+    for (const char* name : {"cartoon.bmp", "noext", "cartoon.txt"}) {
         SCOPED_TRACE(name);
         const std::string path = (root_.Path() / name).string();
         ws_.QueueAnswer(path);
@@ -242,6 +244,14 @@ TEST_F(Composition, SaveWritesTheCartoonAsBmpWhateverTheName) {
     Form2->Fire("SaveEachImage1", TEventKind::Click);
     EXPECT_FALSE(fs::exists(cancelled));
     EXPECT_TRUE(ws_.messages.empty());
+
+    const std::string gif = (root_.Path() / "cartoon.gif").string();
+    ws_.QueueAnswer(gif);
+    Form2->Fire("SaveEachImage1", TEventKind::Click);
+    EXPECT_FALSE(fs::exists(gif));
+    ASSERT_EQ(ws_.messages.size(), 1u);
+    EXPECT_TRUE(ws_.messages[0].isError);
+    EXPECT_EQ(ws_.messages[0].text.rfind("Pictures cannot be saved as .gif files", 0), 0u) << ws_.messages[0].text;
 }
 
 TEST_F(Composition, CloseHidesAndReopeningKeepsCartoonAndPart) {

@@ -244,7 +244,9 @@ TEST_F(FaceDrawing, SaveSelectionCases) {
         {"before any drawing", false, (dir / "empty.bmp").string(), false, {}},
         {"cancelled", true, std::nullopt, false, {}},
         {"bmp name", true, (dir / "face.bmp").string(), true, {}},
-        {"another picture type's name", true, (dir / "face.png").string(), true, {}},
+        {"a name without a picture extension", true, (dir / "face").string(), true, {}},
+        {"a picture type no writer takes", true, (dir / "face.gif").string(), false,
+         {"error: Pictures cannot be saved as .gif files; choose a name ending in .bmp."}},
         {"missing folder", true, (dir / "no" / "face.bmp").string(), false,
          {"error: Cannot create file " + (dir / "no" / "face.bmp").string() + "."}},
     };

@@ -136,28 +136,6 @@ TEST(GuiDialogs, CancellingTheOpenDialogChangesNothing) {
     EXPECT_TRUE(s.boxes.empty());
 }
 
-TEST(GuiDialogs, SaveWritesABitmapWhateverTheExtension) {
-    GuiSession s;
-    const std::string photo = (s.Root().Path() / "in.png").string();
-    ASSERT_TRUE(Photo(212, 160).save(QString::fromStdString(photo)));
-    s.QueueAnswer(photo);
-    s.Window("Form1").MenuAction("Open1")->trigger();
-    s.Widget<QScrollBar>("Form1", "ScrollBar1")->setValue(120);  // binarise into Image3
-    const std::string out = (s.Root().Path() / "result.png").string();
-    s.QueueAnswer(out);
-    s.Window("Form1").MenuAction("Save1")->trigger();
-    ASSERT_EQ(s.dialogs.size(), 2u);
-    EXPECT_EQ(s.dialogs[1].first, QtWindowSystem::DialogKind::Save);
-    EXPECT_NE(s.dialogs[1].second.find("*.bmp"), std::string::npos);
-    EXPECT_TRUE(s.boxes.empty());
-    // BMP data under the .png name: the BMP reader takes it once it is named so.
-    std::filesystem::copy_file(out, (s.Root().Path() / "result.bmp"));
-    const vcl::TBitmap saved = vcl::LoadPictureFile((s.Root().Path() / "result.bmp").string());
-    EXPECT_EQ(saved.Width(), 212);
-    EXPECT_EQ(saved.Height(), 160);
-    EXPECT_TRUE(vcl::SamePixels(saved, *Form1->Image3->Picture().BitmapOrNull()));
-}
-
 TEST(GuiDialogs, TheSaveDialogOffersThePictureFiltersAndReplacesWithoutAsking) {
     PictureFileDialog dialog(nullptr, QFileDialog::AcceptSave, "All pictures (*.bmp;*.png);;Bitmaps (*.bmp)");
     EXPECT_EQ(dialog.nameFilters(), (QStringList{"All pictures (*.bmp *.png)", "Bitmaps (*.bmp)"}));

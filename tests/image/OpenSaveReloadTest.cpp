@@ -108,7 +108,7 @@ TEST_F(OpenSaveReload, ReloadBringsBackThePhotoOnly) {
 }
 
 TEST_F(OpenSaveReload, SaveWritesTheBinarisationPaneOrNothingBeforeThereIsOne) {
-    const std::string target = (root.Path() / "bin.jpg").string();
+    const std::string target = (root.Path() / "bin").string();  // no picture extension: BMP
     ws.QueueAnswer(target);
     Click("Save1");
     EXPECT_FALSE(fs::exists(target));
