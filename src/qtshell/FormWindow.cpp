@@ -1,10 +1,13 @@
 #include "FormWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QPainter>
+#include <qdrawutil.h>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +68,31 @@ protected:
         triggerAction(action);
         event->accept();
     }
+};
+
+// A group box drawn as on the desktop the layouts were made for: the frame's top line runs
+// through the middle of the caption, so children placed 16 pixels down sit inside the frame.
+// (The toolkit's own group box puts the line below the caption, across those children.)
+class FormGroupBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QFontMetrics fm(font());
+        // An etched line, drawn here: styles add their own caption margin above the frame.
+        qDrawShadeRect(&painter, rect().adjusted(0, fm.height() / 2, 0, 0), palette(), true, 1, 0);
+        if (title().isEmpty()) return;
+        const QRect text(kCaptionLeft, 0, fm.horizontalAdvance(title()) + 2 * kCaptionPad, fm.height());
+        painter.fillRect(text, palette().color(backgroundRole()));
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, title());
+    }
+
+private:
+    static constexpr int kCaptionLeft = 6;
+    static constexpr int kCaptionPad = 2;
 };
 
 void FillWithFace(QWidget* w, vcl::TColor colour) {
@@ -174,17 +202,24 @@ FormWindow::View FormWindow::MakeView(vcl::TControl& control, QWidget* host) {
         v.widget = w;
         v.refresh = [w, button] { w->setText(Q(button->Caption())); };
     } else if (auto* group = dynamic_cast<vcl::TGroupBox*>(&control)) {
-        auto* w = new QGroupBox(host);
+        auto* w = new FormGroupBox(host);
         v.widget = w;
         v.childHost = w;
         v.refresh = [w, group] { w->setTitle(Q(group->Caption())); };
     } else if (dynamic_cast<vcl::TScrollBox*>(&control)) {
         auto* w = new QScrollArea(host);
         w->setWidgetResizable(false);
-        FillWithFace(w->viewport(), control.Color);
         auto* content = new QWidget;
         content->setObjectName(Q(name + ".Content"));
-        FillWithFace(content, control.Color);
+        if (dynamic_cast<vcl::TGroupBox*>(control.Parent())) {
+            // Inside a group box the group's frame is the only one, seen round the picture.
+            w->setFrameShape(QFrame::NoFrame);
+            w->viewport()->setAutoFillBackground(false);
+            content->setAutoFillBackground(false);
+        } else {
+            FillWithFace(w->viewport(), control.Color);
+            FillWithFace(content, control.Color);
+        }
         w->setWidget(content);
         v.widget = w;
         v.childHost = content;
@@ -292,6 +327,27 @@ void FormWindow::Place(View& v) {
     v.height = c.Height();
 }
 
+void FormWindow::FlowLabels() {
+    // Labels on one line (the position readout) keep their places until a value grows into
+    // the next one; then the rest of the line moves right, so "-1234" never runs into ")".
+    constexpr int kRowSlack = 2, kGap = 1;
+    std::vector<View*> labels;
+    for (View& v : views_)
+        if (qobject_cast<QLabel*>(v.widget)) labels.push_back(&v);
+    std::stable_sort(labels.begin(), labels.end(), [](const View* a, const View* b) { return a->model->Left() < b->model->Left(); });
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        View& v = *labels[i];
+        int x = v.model->Left();
+        for (std::size_t j = 0; j < i; ++j) {
+            const View& before = *labels[j];
+            if (before.model->Parent() != v.model->Parent() || !before.model->Visible) continue;
+            if (std::abs(before.model->Top() - v.model->Top()) > kRowSlack) continue;
+            x = std::max(x, before.widget->geometry().right() + 1 + kGap);
+        }
+        if (x != v.widget->x()) v.widget->move(x, v.widget->y());
+    }
+}
+
 void FormWindow::UpdateExtents() {
     int right = 0, bottom = 0;
     std::map<QWidget*, QSize> hostExtent;
@@ -316,6 +372,7 @@ void FormWindow::UpdateExtents() {
 void FormWindow::Sync() {
     if (windowTitle() != Q(form_.Caption)) setWindowTitle(Q(form_.Caption));
     bool moved = false;
+    bool labelsChanged = false;
     std::vector<QScrollArea*> toOrigin;
     for (View& v : views_) {
         const vcl::TControl& c = *v.model;
@@ -337,10 +394,12 @@ void FormWindow::Sync() {
             const QRect before = v.widget->geometry();
             Place(v);
             moved = moved || v.widget->geometry() != before;
+            labelsChanged = labelsChanged || qobject_cast<QLabel*>(v.widget);
         }
         if (v.widget->isVisibleTo(v.widget->parentWidget()) != c.Visible) v.widget->setVisible(c.Visible);
     }
-    if (moved) UpdateExtents();
+    if (labelsChanged) FlowLabels();
+    if (moved || labelsChanged) UpdateExtents();
     for (QScrollArea* area : toOrigin) {
         area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->minimum());
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());

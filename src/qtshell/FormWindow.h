@@ -53,6 +53,7 @@ private:
     void BuildTabOrder();
     View MakeView(vcl::TControl& control, QWidget* host);
     void Place(View& view);
+    void FlowLabels();
     void UpdateExtents();
 
     vcl::TForm& form_;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLabel>
 #include <QPixmap>
 
@@ -14,6 +16,8 @@ namespace qv {
 
 namespace {
 constexpr int kPreviewSize = 200;
+constexpr int kDefaultWidth = 860;
+constexpr int kDefaultHeight = 520;
 }
 
 QStringList ToNameFilters(const QString& platformFilter) {
@@ -35,6 +39,7 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, AcceptMode mode, const QSt
     setOption(QFileDialog::DontUseNativeDialog, true);
     setAcceptMode(mode);
     setNameFilters(ToNameFilters(platformFilter));
+    setViewMode(QFileDialog::Detail);
     if (mode == AcceptSave) {
         setFileMode(QFileDialog::AnyFile);
         // Saving replaces an existing file without asking.
@@ -50,6 +55,20 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, AcceptMode mode, const QSt
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(preview_, 0, grid->columnCount(), grid->rowCount(), 1);
     connect(this, &QFileDialog::currentChanged, this, &PictureFileDialog::UpdatePreview);
+}
+
+void PictureFileDialog::OpenAt(QSize size) {
+    if (size.isValid()) {
+        resize(size);
+        return;
+    }
+    // Grow until the file list's columns fit beside the side bar (and the preview).
+    auto* list = findChild<QTreeView*>("treeView");
+    resize(kDefaultWidth, kDefaultHeight);
+    if (!list) return;
+    layout()->activate();
+    const int missing = list->header()->length() - list->viewport()->width();
+    if (missing > 0) resize(width() + missing, height());
 }
 
 void PictureFileDialog::UpdatePreview(const QString& path) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFileDialog>
+#include <QSize>
 #include <QString>
 
 class QLabel;
@@ -20,6 +21,10 @@ class PictureFileDialog : public QFileDialog {
 public:
     PictureFileDialog(QWidget* parent, AcceptMode mode, const QString& platformFilter);
     QLabel* Preview() const { return preview_; }
+
+    // Opens at a size that shows the name, size, type and date columns whole (the file list in
+    // detail view), or at size when it is valid (a size the user set earlier in the run).
+    void OpenAt(QSize size);
 
 private:
     void UpdatePreview(const QString& path);

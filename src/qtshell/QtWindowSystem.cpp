@@ -14,6 +14,7 @@ namespace qv {
 std::optional<std::string> QtWindowSystem::OpenPictureDialog(const std::string& filter, const std::string& initialPath) {
     if (dialogHook_) return dialogHook_(DialogKind::Open, filter, initialPath);
     PictureFileDialog dialog(QApplication::activeWindow(), QFileDialog::AcceptOpen, QString::fromStdString(filter));
+    dialog.OpenAt(openSize_);
     if (initialPath.empty()) {
         dialog.setDirectory(DefaultPictureFolder());
     } else {
@@ -21,7 +22,9 @@ std::optional<std::string> QtWindowSystem::OpenPictureDialog(const std::string& 
         dialog.setDirectory(last.absolutePath());
         dialog.selectFile(last.fileName());
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const int result = dialog.exec();
+    openSize_ = dialog.size();  // kept for the rest of the run, however the dialog ended
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString chosen = dialog.selectedFiles().first();
     lastFolder_ = QFileInfo(chosen).absolutePath().toStdString();
     return chosen.toStdString();
@@ -30,8 +33,11 @@ std::optional<std::string> QtWindowSystem::OpenPictureDialog(const std::string& 
 std::optional<std::string> QtWindowSystem::SavePictureDialog(const std::string& filter) {
     if (dialogHook_) return dialogHook_(DialogKind::Save, filter, "");
     PictureFileDialog dialog(QApplication::activeWindow(), QFileDialog::AcceptSave, QString::fromStdString(filter));
+    dialog.OpenAt(saveSize_);
     dialog.setDirectory(lastFolder_.empty() ? DefaultPictureFolder() : QString::fromStdString(lastFolder_));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const int result = dialog.exec();
+    saveSize_ = dialog.size();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString chosen = dialog.selectedFiles().first();
     lastFolder_ = QFileInfo(chosen).absolutePath().toStdString();
     return chosen.toStdString();

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include <QSize>
+
 #include "platform/WindowSystem.h"
 
 namespace qv {
@@ -37,6 +39,7 @@ private:
     QtShell* shell_ = nullptr;
     DialogHook dialogHook_;
     std::string lastFolder_;
+    QSize openSize_, saveSize_;  // as the user left each dialog; invalid until first shown
     bool waitCursor_ = false;
     bool terminated_ = false;
 };
