@@ -1,6 +1,7 @@
 #include "CropSelection.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "image/SharedState.h"
 
@@ -39,8 +40,20 @@ void EndSelection(vcl::TImage& source, vcl::TImage& crop) {
     canvas.Rectangle(s.SelectionRect);
     const vcl::TCanvas target = crop.Canvas();
     target.FillRect(vcl::Rect(0, 0, source.Width(), source.Height()));
+    // The selection moves so that its first corner lands on the crop pane's origin. That corner
+    // is wherever the button went down, so the extents may not fit 32 bits: clip the selection
+    // to the source picture first (64-bit), which leaves the copied pixels as they were.
     const vcl::TRect& r = s.SelectionRect;
-    target.CopyRect(vcl::Rect(0, 0, r.Right - r.Left, r.Bottom - r.Top), canvas, r);
+    const std::int64_t left = r.Left, top = r.Top;
+    // Dragged left or up, the destination lies before the crop pane's origin: nothing shows.
+    if (r.Right <= left || r.Bottom <= top) return;
+    const std::int64_t l = std::max<std::int64_t>(left, 0), t = std::max<std::int64_t>(top, 0);
+    const std::int64_t rr = std::min<std::int64_t>(r.Right, canvas.Bitmap().Width());
+    const std::int64_t b = std::min<std::int64_t>(r.Bottom, canvas.Bitmap().Height());
+    const std::int64_t ox = l - left, oy = t - top;  // where the clipped part lands in the crop pane
+    if (l >= rr || t >= b || ox >= target.Bitmap().Width() || oy >= target.Bitmap().Height()) return;
+    target.CopyRect(vcl::Rect(int(ox), int(oy), int(ox + (rr - l)), int(oy + (b - t))), canvas,
+                    vcl::Rect(int(l), int(t), int(rr), int(b)));
 }
 
 }  // namespace qv::face

@@ -33,25 +33,28 @@ void TCanvas::FillRect(const TRect& rect) const {
 
 namespace {
 
+using Wide = __int128;
+
 // Maps destination offset i (0..|destExtent|-1) of one axis to the source span it covers,
 // as [lo, hi) in source coordinates scaled by |destExtent| (fixed point, exact integers).
+// Extents of 32-bit corners reach 2^32 - 1, so counts are 64-bit.
 struct Axis {
-    int destStart;    // first destination coordinate
-    int destCount;    // |destExtent|
-    int srcStart;     // lowest source coordinate
-    int srcCount;     // |sourceExtent|
+    std::int64_t destStart;  // first destination coordinate
+    std::int64_t destCount;  // |destExtent|
+    std::int64_t srcStart;   // lowest source coordinate
+    std::int64_t srcCount;   // |sourceExtent|
     bool mirrored;
 
     Axis(int d0, int d1, int s0, int s1) {
         destStart = std::min(d0, d1);
-        destCount = std::abs(d1 - d0);
+        destCount = std::llabs(std::int64_t(d1) - d0);
         srcStart = std::min(s0, s1);
-        srcCount = std::abs(s1 - s0);
-        mirrored = ((d1 - d0) < 0) != ((s1 - s0) < 0);
+        srcCount = std::llabs(std::int64_t(s1) - s0);
+        mirrored = (d1 < d0) != (s1 < s0);
     }
-    // Source index (offset from srcStart) for nearest-pixel sampling.
-    int Nearest(int i) const {
-        int s = int(std::int64_t(i) * srcCount / destCount);
+    // Source index (offset from srcStart) for nearest-pixel sampling, 0 <= i < destCount.
+    std::int64_t Nearest(std::int64_t i) const {
+        const std::int64_t s = std::int64_t(std::uint64_t(i) * std::uint64_t(srcCount) / std::uint64_t(destCount));
         return mirrored ? srcCount - 1 - s : s;
     }
 };
@@ -65,14 +68,19 @@ struct AreaTaps {
     std::vector<std::int64_t> weight;
 
     AreaTaps(const Axis& a, int first, int last, int srcLimit) {
+        // Source offsets s whose pixel lies inside the picture; the others have no taps, so a
+        // span far beyond the picture costs nothing.
+        const std::int64_t insideLo = a.mirrored ? a.srcStart + a.srcCount - srcLimit : -a.srcStart;
+        const std::int64_t insideHi = a.mirrored ? a.srcStart + a.srcCount : srcLimit - a.srcStart;
         for (int d = first; d < last; ++d) {
             start.push_back(int(pixel.size()));
-            const std::int64_t lo = std::int64_t(d - a.destStart) * a.srcCount, hi = lo + a.srcCount;
-            for (std::int64_t s = lo / a.destCount; s * a.destCount < hi; ++s) {
-                const std::int64_t w = std::min(hi, (s + 1) * a.destCount) - std::max(lo, s * a.destCount);
-                const int p = a.srcStart + int(a.mirrored ? a.srcCount - 1 - s : s);
-                if (p < 0 || p >= srcLimit) continue;
-                pixel.push_back(p);
+            const Wide lo = Wide(d - a.destStart) * a.srcCount, hi = lo + a.srcCount;
+            // The offsets covered: lo / destCount up to the last s with s * destCount < hi.
+            const Wide sFirst = std::max<Wide>(lo / a.destCount, insideLo);
+            const Wide sEnd = std::min<Wide>((hi + a.destCount - 1) / a.destCount, insideHi);
+            for (Wide s = sFirst; s < sEnd; ++s) {
+                const std::int64_t w = std::int64_t(std::min(hi, (s + 1) * a.destCount) - std::max(lo, s * a.destCount));
+                pixel.push_back(int(a.srcStart + (a.mirrored ? a.srcCount - 1 - std::int64_t(s) : std::int64_t(s))));
                 weight.push_back(w);
             }
         }
@@ -184,17 +192,20 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
     const TBitmap snapshot = src;
     const bool halftone = StretchMode() == TStretchMode::Halftone &&
                           (ax.destCount != ax.srcCount || ay.destCount != ay.srcCount);
-    const int x0 = std::max(0, ax.destStart), x1 = std::min(bmp_->Width(), ax.destStart + ax.destCount);
-    const int y0 = std::max(0, ay.destStart), y1 = std::min(bmp_->Height(), ay.destStart + ay.destCount);
+    // The destination pixels inside this picture; nothing outside it is visited.
+    const int x0 = int(std::max<std::int64_t>(0, ax.destStart));
+    const int x1 = int(std::min<std::int64_t>(bmp_->Width(), ax.destStart + ax.destCount));
+    const int y0 = int(std::max<std::int64_t>(0, ay.destStart));
+    const int y1 = int(std::min<std::int64_t>(bmp_->Height(), ay.destStart + ay.destCount));
     if (!halftone && ax.destCount == ax.srcCount && ay.destCount == ay.srcCount && !ax.mirrored && !ay.mirrored) {
         // Same extents, no mirror: source pixel = destination pixel shifted, so whole runs of
         // each row go at once (the threshold copies the feature pane this way on every step).
-        const int dx = ax.srcStart - ax.destStart, dy = ay.srcStart - ay.destStart;
-        const int cx0 = std::max(x0, -dx), cx1 = std::min(x1, snapshot.Width() - dx);
-        const int cy0 = std::max(y0, -dy), cy1 = std::min(y1, snapshot.Height() - dy);
-        for (int y = cy0; y < cy1 && cx0 < cx1; ++y)
-            std::memcpy(bmp_->ScanLine(y) + std::size_t(cx0) * 3, snapshot.ScanLine(y + dy) + std::size_t(cx0 + dx) * 3,
-                        std::size_t(cx1 - cx0) * 3);
+        const std::int64_t dx = ax.srcStart - ax.destStart, dy = ay.srcStart - ay.destStart;
+        const std::int64_t cx0 = std::max<std::int64_t>(x0, -dx), cx1 = std::min<std::int64_t>(x1, snapshot.Width() - dx);
+        const std::int64_t cy0 = std::max<std::int64_t>(y0, -dy), cy1 = std::min<std::int64_t>(y1, snapshot.Height() - dy);
+        for (std::int64_t y = cy0; y < cy1 && cx0 < cx1; ++y)
+            std::memcpy(bmp_->ScanLine(int(y)) + std::size_t(cx0) * 3,
+                        snapshot.ScanLine(int(y + dy)) + std::size_t(cx0 + dx) * 3, std::size_t(cx1 - cx0) * 3);
         return;
     }
     if (halftone) {
@@ -202,18 +213,23 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
         // [i*srcCount/destCount, (i+1)*srcCount/destCount) on each axis.
         if (x0 >= x1 || y0 >= y1) return;
         const AreaTaps tx(ax, x0, x1, snapshot.Width()), ty(ay, y0, y1, snapshot.Height());
-        // Sums reach 255 x srcCountX x srcCountY: 32 bits hold them for all but huge sources.
-        if (std::int64_t(ax.srcCount) * ay.srcCount < (std::int64_t(1) << 24))
+        // Sums reach 255 x srcCountX x srcCountY: 32 bits hold them for all but huge sources,
+        // 64 bits for all but extents near the 32-bit coordinate range.
+        const Wide area = Wide(ax.srcCount) * ay.srcCount;
+        if (area < (Wide(1) << 24))
             AreaAverage<std::uint32_t>(*bmp_, snapshot, tx, ty, x0, x1, y0, y1);
-        else
+        else if (area < (Wide(1) << 56))
             AreaAverage<std::uint64_t>(*bmp_, snapshot, tx, ty, x0, x1, y0, y1);
+        else
+            AreaAverage<unsigned __int128>(*bmp_, snapshot, tx, ty, x0, x1, y0, y1);
         return;
     }
     for (int y = y0; y < y1; ++y) {
-        const int iy = y - ay.destStart;
+        const std::int64_t sy = ay.srcStart + ay.Nearest(y - ay.destStart);
+        if (sy < 0 || sy >= snapshot.Height()) continue;
         for (int x = x0; x < x1; ++x) {
-            const int sx = ax.srcStart + ax.Nearest(x - ax.destStart), sy = ay.srcStart + ay.Nearest(iy);
-            if (snapshot.Contains(sx, sy)) bmp_->SetPixel(x, y, snapshot.GetPixel(sx, sy));
+            const std::int64_t sx = ax.srcStart + ax.Nearest(x - ax.destStart);
+            if (sx >= 0 && sx < snapshot.Width()) bmp_->SetPixel(x, y, snapshot.GetPixel(int(sx), int(sy)));
         }
     }
 }
@@ -222,11 +238,12 @@ void TCanvas::Draw(int x, int y, const TBitmap& picture) const {
     if (picture.Empty()) return;
     const bool transparent = picture.Transparent;
     const TColor key = picture.TransparentColor();
-    const int x0 = std::max(0, x), x1 = std::min(bmp_->Width(), x + picture.Width());
-    const int y0 = std::max(0, y), y1 = std::min(bmp_->Height(), y + picture.Height());
-    for (int py = y0; py < y1; ++py) {
-        for (int px = x0; px < x1; ++px) {
-            const TColor c = picture.GetPixel(px - x, py - y);
+    // 64-bit: a picture placed near the end of the coordinate range reaches past it.
+    const std::int64_t x0 = std::max<std::int64_t>(0, x), x1 = std::min<std::int64_t>(bmp_->Width(), std::int64_t(x) + picture.Width());
+    const std::int64_t y0 = std::max<std::int64_t>(0, y), y1 = std::min<std::int64_t>(bmp_->Height(), std::int64_t(y) + picture.Height());
+    for (int py = int(y0); py < y1; ++py) {
+        for (int px = int(x0); px < x1; ++px) {
+            const TColor c = picture.GetPixel(int(px - std::int64_t(x)), int(py - std::int64_t(y)));
             if (transparent && c == key) continue;
             bmp_->SetPixel(px, py, c);
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -223,6 +224,21 @@ TEST_F(Composition, StampNearTheCornerIsCutAndTwiceLooksLikeOnce) {
     EXPECT_EQ(Cartoon().GetPixel(6, 0), kBlack);
     EXPECT_EQ(Cartoon().GetPixel(0, 4), kBlack);
     EXPECT_EQ(Cartoon().GetPixel(7, 0), kWhite);
+}
+
+TEST_F(Composition, StampsAtTheEndsOfTheCoordinateRangeAreCutOff) {
+    ASSERT_TRUE(Drag(*Form6, "part.bmp"));
+    PaintCartoon(kGreen);
+    const TBitmap before = Cartoon();
+    const std::pair<int, int> places[] = {{INT_MAX, 5}, {5, INT_MAX}, {INT_MAX, INT_MAX}, {INT_MIN, 0},
+                                          {0, INT_MIN}, {INT_MIN, INT_MIN}, {INT_MAX - 11, INT_MIN + 7}};
+    for (auto [x, y] : places) {
+        Click(x, y);
+        EXPECT_TRUE(SamePixels(Cartoon(), before)) << x << ',' << y;
+    }
+    Click(239, 319);  // the part's top-left pixel, black, is all that shows
+    EXPECT_EQ(Cartoon().GetPixel(239, 319), kBlack);
+    EXPECT_TRUE(ws_.messages.empty());
 }
 
 // Names without a picture extension get BMP too; other formats are the window's writers'

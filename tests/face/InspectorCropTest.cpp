@@ -1,6 +1,8 @@
 // Pixel inspector and crop selection on the source pane.
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <string>
 
 #include "FaceWindows.h"
 #include "face/Inspector.h"
@@ -235,4 +237,51 @@ TEST_F(Crop, AnIconInTheSourcePaneFailsOncePerMouseEvent) {
     Down("Image1", 1, 1);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"error: Can only modify an image if it contains a bitmap.",
                                                     "error: Can only modify an image if it contains a bitmap."}));
+}
+
+TEST_F(Crop, FarCornersFrameAndCopyOnlyWhatLiesInThePicture) {
+    // Mouse positions anywhere in the 32-bit range (a script, or a button held far outside).
+    // The frame inside the picture is the one of the same rectangle with its far corners moved
+    // near, parity kept; on release only the part of the selection inside the photo is copied,
+    // at its place relative to the first corner.
+    constexpr int kMin = INT_MIN, kMax = INT_MAX;
+    auto near = [](int c) { return (c >= -1000 && c <= 1000) ? c : c < 0 ? -1000 - int(c & 1) : 1000 + int(c & 1); };
+    struct Case {
+        const char* name;
+        int downX, downY, moveX, moveY;
+        TRect rect;           // SelectionRect at release
+        int atX, atY;         // where the photo's block lands in Image6
+        TRect copied;         // block of the photo copied (empty: none)
+    } const cases[] = {
+        {"from the far left", kMin, 0, 5, 5, {kMin, 0, 5, 5}, 0, 0, {}},
+        {"from the far bottom right back", kMax, kMax, 10, 10, {kMax, kMax, 10, 10}, 0, 0, {}},
+        {"over the whole range", kMin, kMin, kMax, kMax, {kMin, kMin, 60, 50}, 0, 0, {}},
+        {"from far above", 20, kMin, 40, 30, {20, kMin, 40, 30}, 0, 0, {}},
+        {"from just outside", -3, -2, 10, 10, {-3, -2, 10, 10}, 3, 2, {0, 0, 10, 10}},
+        {"from the left, inside the crop pane", -100, 5, 30, 20, {-100, 5, 30, 20}, 100, 0, {0, 5, 30, 20}},
+        {"to the far right", 50, 45, kMax, kMax, {50, 45, 60, 50}, 0, 0, {50, 45, 60, 50}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qv::ResetState();
+        form->Image1->SetPicture(photo);
+        form->Image6->SetPicture(qv::test::MakeBitmap(169, 249, [](int, int) { return clRed; }));
+        Down("Image1", c.downX, c.downY);
+        Move("Image1", c.moveX, c.moveY);
+        EXPECT_EQ(form->Label9->Caption(), std::to_string(c.moveX));
+        ExpectFrame(TRect{near(c.rect.Left), near(c.rect.Top), near(c.rect.Right), near(c.rect.Bottom)});
+        Up("Image1", 0, 0);
+        EXPECT_EQ(qv::State().SelectionRect, c.rect);
+        EXPECT_TRUE(SamePixels(Source(), photo)) << "no trace of the frame";
+        const int cw = c.copied.Right - c.copied.Left, ch = c.copied.Bottom - c.copied.Top;
+        for (int y = 0; y < 249; ++y)
+            for (int x = 0; x < 169; ++x) {
+                TColor want = clRed;
+                const int bx = x - c.atX, by = y - c.atY;
+                if (bx >= 0 && by >= 0 && bx < cw && by < ch) want = photo.GetPixel(c.copied.Left + bx, c.copied.Top + by);
+                else if (x < 60 && y < 50) want = clWhite;
+                ASSERT_EQ(Cropped().GetPixel(x, y), want) << x << ',' << y;
+            }
+        EXPECT_TRUE(Messages().empty());
+    }
 }

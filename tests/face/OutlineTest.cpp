@@ -1,4 +1,6 @@
 // Outline points on the feature-selection pane: recording, closing, clearing, capacity.
+#include <climits>
+
 #include "FaceWindows.h"
 #include "face/OutlinePoints.h"
 
@@ -169,4 +171,26 @@ TEST_F(Outline, OpeningAnotherPictureKeepsThePoints) {
     Down("Image2", 30, 10);
     EXPECT_EQ(qv::State().OutlineCount, 2);
     EXPECT_EQ(qv::test::CountColor(Feature(), clRed), 20) << "joined to the point recorded before";
+}
+
+TEST_F(Outline, PointsAtTheEndsOfTheCoordinateRange) {
+    // Clicks with any 32-bit position (scripts send them): listed and recorded as received, the
+    // segments drawn where they cross the picture; the Bezier and the fill on them finish too.
+    constexpr int kMin = INT_MIN, kMax = INT_MAX;
+    form->Image2->SetPicture(TBitmap(212, 160));
+    Down("Image2", kMin, kMin);
+    Down("Image2", kMax, kMax);  // the diagonal through the picture's top-left corner
+    Down("Image2", kMax, kMin);  // straight down far to the right: nothing
+    Click("Button3");            // back along y = -2^31: nothing
+    EXPECT_EQ(Lines(), (std::vector<std::string>{qv::face::OutlineListLine(kMin, kMin), qv::face::OutlineListLine(kMax, kMax),
+                                                 qv::face::OutlineListLine(kMax, kMin)}));
+    EXPECT_EQ(Points(), (std::vector<TPoint>{{kMin, kMin}, {kMax, kMax}, {kMax, kMin}, {kMin, kMin}}));
+    const TBitmap& b = Feature();
+    EXPECT_EQ(qv::test::CountColor(b, clRed), 160);
+    for (int i = 0; i < 160; ++i) EXPECT_EQ(b.GetPixel(i, i), clRed) << i;
+    Click("N2");  // four points: one cubic with every point far away
+    Click("N3");  // centre (0, -2^30): outside, nothing filled
+    const TBitmap& face = form->Image4->Picture().Bitmap();
+    EXPECT_EQ(qv::test::CountColor(face, vcl::RGBColor(252, 241, 160)), 0);
+    EXPECT_TRUE(Messages().empty());
 }
