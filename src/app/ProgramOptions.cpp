@@ -58,12 +58,15 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
                    "  export FORM.CONTROL PATH           write the pane's picture as a 24-bit BMP\n"
                    "  print FORM.CONTROL [X Y]           a control's value, or a pane pixel as R G B\n"
                    "  print state                        outline count, mask size, selection rectangle\n"
-                   "  # starts a comment");
+                   "  # starts a comment\n"
+                   "  TEXT is the rest of the line after the blank behind FORM.CONTROL, as it stands;\n"
+                   "  a text that starts and ends with \" and has every \" between them doubled stands\n"
+                   "  for what lies between them, each \"\" read as one \" (\"a b\" types a b).");
     parser.Section("Data root", DataRootSection());
     parser.Section("Exit status",
                    "  0  no message box was shown\n"
-                   "  1  a message box was shown (each is printed to standard error as\n"
-                   "     \"error: TEXT\" or \"message: TEXT\")\n"
+                   "  1  a message box was shown, start-up included (each is printed to standard\n"
+                   "     error as \"error: TEXT\" or \"message: TEXT\")\n"
                    "  2  a malformed script (with its line number), an unreadable SCRIPT or a wrong\n"
                    "     command line");
     if (auto status = parser.Parse(argc, argv, out, err)) return status;

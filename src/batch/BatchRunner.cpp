@@ -1,8 +1,8 @@
 #include "BatchRunner.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -43,6 +43,26 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+// The text of "type FORM.CONTROL TEXT": the rest of the line after the blank that follows
+// FORM.CONTROL, as it stands. One exception lets any text be typed, one that starts with a
+// quote or has blanks at its ends included: a text that starts and ends with a double quote and
+// has every quote between them doubled stands for what is between them, each "" read as one ".
+// So "a b" types a b, "" the empty text, """hello" types "hello and "say ""hi""" say "hi";
+// "hello and "a" and "b" are not of that form and are typed as they stand.
+std::string TypedText(const std::string& rest) {
+    if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') return rest;
+    std::string text;
+    const std::size_t close = rest.size() - 1;
+    for (std::size_t i = 1; i < close; ++i) {
+        if (rest[i] == '"') {
+            if (i + 1 >= close || rest[i + 1] != '"') return rest;  // a lone quote: taken as it stands
+            ++i;
+        }
+        text += rest[i];
+    }
+    return text;
+}
+
 int ToInt(const std::string& s) {
     try {
         std::size_t used = 0;
@@ -63,12 +83,15 @@ public:
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') return;
+        // type takes the rest of its line as it stands: no splitting into quoted words.
+        const auto verbEnd = line.find_first_of(" \t", first);
+        if (line.compare(first, verbEnd == std::string::npos ? std::string::npos : verbEnd - first, "type") == 0)
+            return Type(line, verbEnd);
         const auto words = Words(line);
         const std::string& verb = words[0];
         if (verb == "answer") return Answer(words);
         if (verb == "click") return Click(words);
         if (verb == "scroll") return Scroll(words);
-        if (verb == "type") return Type(line);
         if (verb == "mouse") return Mouse(words);
         if (verb == "drag") return Drag(words);
         if (verb == "show" || verb == "close") return ShowClose(words);
@@ -122,16 +145,14 @@ private:
         ControlOf<TScrollBar>(w[1]).SetPosition(ToInt(w[2]));
     }
 
-    void Type(const std::string& line) {
-        // type FORM.CONTROL TEXT: the text is the rest of the line after one blank.
-        std::istringstream in(line);
-        std::string verb, ref;
-        in >> verb >> ref;
-        if (ref.empty()) throw ScriptError("type needs FORM.CONTROL");
-        std::string text;
-        const auto at = line.find(ref) + ref.size();
-        if (at < line.size()) text = line.substr(at + 1);
-        ControlOf<TEdit>(ref).SetText(text);
+    // type FORM.CONTROL TEXT, the verb ending at verbEnd: see TypedText.
+    void Type(const std::string& line, std::size_t verbEnd) {
+        const auto refStart = line.find_first_not_of(" \t", verbEnd);
+        if (verbEnd == std::string::npos || refStart == std::string::npos) throw ScriptError("type needs FORM.CONTROL");
+        const auto refEnd = std::min(line.find_first_of(" \t", refStart), line.size());
+        const std::string ref = line.substr(refStart, refEnd - refStart);
+        const std::string rest = refEnd < line.size() ? line.substr(refEnd + 1) : std::string();
+        ControlOf<TEdit>(ref).SetText(TypedText(rest));
     }
 
     static TMouseButton ButtonOf(const std::string& s) {
@@ -258,6 +279,11 @@ int RunBatchScript(std::istream& script, std::ostream& out, std::ostream& err, W
         }
     }
     return ws.messages.size() > messagesBefore ? 1 : 0;
+}
+
+int BatchExitStatus(int scriptStatus, const HeadlessWindowSystem& ws) {
+    if (scriptStatus == 0 && !ws.messages.empty()) return 1;
+    return scriptStatus;
 }
 
 }  // namespace qv

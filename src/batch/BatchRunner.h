@@ -11,9 +11,14 @@ namespace qv {
 class WindowSet;
 
 // Runs a quorvale-batch script, one event a line, against windows built as start-up builds
-// them. Returns the exit status: 0 when no message box was shown, 1 when one was, 2 for a
-// malformed script (reported with its line number on err).
+// them. Returns 0 when the script showed no message box, 1 when it showed one, 2 for a
+// malformed script (reported with its line number on err). The program's exit status also
+// counts the message boxes of start-up: see BatchExitStatus.
 int RunBatchScript(std::istream& script, std::ostream& out, std::ostream& err, WindowSet& windows,
                    vcl::HeadlessWindowSystem& ws);
+
+// The exit status of a run: the script's status, raised to 1 when a message box was shown at
+// any time of the run (start-up included) and the script was well formed.
+int BatchExitStatus(int scriptStatus, const vcl::HeadlessWindowSystem& ws);
 
 }  // namespace qv

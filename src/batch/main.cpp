@@ -37,8 +37,10 @@ int main(int argc, char** argv) {
     };
     vcl::SetWindowSystem(&ws);
     auto windows = qv::StartUp(argv[0]);
-    const int status = qv::RunBatchScript(*script, std::cout, std::cerr, *windows, ws);
+    const int scriptStatus = qv::RunBatchScript(*script, std::cout, std::cerr, *windows, ws);
     windows.reset();
+    // A message box of start-up (a damaged part in a gallery, say) counts like one of the script.
+    const int status = qv::BatchExitStatus(scriptStatus, ws);
     vcl::SetWindowSystem(nullptr);
     return status;
 }

@@ -84,3 +84,63 @@ TEST(BatchDriver, ControlsCanBeTypedScrolledAndWindowsShown) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "Form1.Edit6 = 12 34\nForm1.Edit7 = \nForm1.Button2 = Region Grow\n");
 }
+
+TEST(BatchDriver, TypedTextIsTheRestOfTheLineOrOneQuotedText) {
+    // The rest of the line after the blank behind FORM.CONTROL, as it stands; a text wrapped in
+    // double quotes with every inner quote doubled is unwrapped, so any text can be typed.
+    const std::pair<std::string, std::string> cases[] = {
+        {"12 34", "12 34"},
+        {"", ""},
+        {" two blanks before", " two blanks before"},
+        {"say \"hi\" twice", "say \"hi\" twice"},
+        {"\"hello", "\"hello"},                   // starts with a quote, not wrapped
+        {"\"", "\""},
+        {"\"a\" and \"b\"", "\"a\" and \"b\""},  // a lone quote inside: not one quoted text
+        {"\"a b\" ", "\"a b\" "},                 // the blank after the closing quote counts
+        {"\"a b\"", "a b"},
+        {"\"\"", ""},
+        {"\"\"\"hello\"", "\"hello"},
+        {"\"say \"\"hi\"\"\"", "say \"hi\""},
+        {"\"\"\"\"", "\""},
+        {"\"  padded  \"", "  padded  "},
+        {"\"# not a comment\"", "# not a comment"},
+    };
+    qv::test::TempRoot root;
+    std::string script, want;
+    for (const auto& [typed, text] : cases) {
+        script += "type Form1.Edit6 " + typed + "\nprint Form1.Edit6\n";
+        want += "Form1.Edit6 = " + text + "\n";
+    }
+    script += "type Form1.Edit7\nprint Form1.Edit7\n";  // no blank at all: the empty text
+    want += "Form1.Edit7 = \n";
+    const auto r = qv::test::RunBatch(root, script);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, want);
+    for (const char* bad : {"type\n", "type  \n", "type Form1.Nothing text\n"}) {
+        const auto r2 = qv::test::RunBatch(root, bad);
+        EXPECT_EQ(r2.status, 2) << bad << r2.out;
+        EXPECT_NE(r2.out.find("script line 1"), std::string::npos) << bad << r2.out;
+    }
+}
+
+TEST(BatchDriver, MessageBoxesOfStartUpCountForTheExitStatus) {
+    struct Case {
+        const char* name;
+        bool damagedPart;
+        const char* script;
+        int status;
+    } const cases[] = {
+        {"damaged part, quiet script", true, "print Form1.Edit1\n", 1},
+        {"damaged part, empty script", true, "", 1},
+        {"damaged part, malformed script", true, "frobnicate\n", 2},
+        {"no damaged part", false, "print Form1.Edit1\n", 0},
+    };
+    for (const auto& c : cases) {
+        qv::test::TempRoot root;
+        root.MakeFolder("D:\\eye\\");
+        if (c.damagedPart) std::ofstream(root.Host("D:\\eye\\aaa.bmp")).close();  // empty: not a bitmap
+        const auto r = qv::test::RunBatch(root, c.script);
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.out;
+        EXPECT_EQ(r.out.find("error: Bitmap image is not valid.") != std::string::npos, c.damagedPart) << c.name << ": " << r.out;
+    }
+}
