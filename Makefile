@@ -60,9 +60,10 @@ fuzz: PACKAGES += clang-14 libclang-rt-14-dev
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
 	  -DQUORVALE_FUZZ=ON -DQUORVALE_TESTS=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target bmp_decode_fuzzer picture_load_fuzzer
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target bmp_decode_fuzzer picture_load_fuzzer canvas_fuzzer
 	fuzz/run_bmp_fuzzer.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 	fuzz/run_picture_fuzzer.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	fuzz/run_canvas_fuzzer.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVALE_BENCH=ON -DQUORVALE_TESTS=OFF
