@@ -1,6 +1,7 @@
 #include "QtShell.h"
 
 #include "FormWindow.h"
+#include "WindowKeys.h"
 #include "platform/Application.h"
 
 namespace qv {
@@ -8,6 +9,13 @@ namespace qv {
 QtShell::QtShell(const std::vector<vcl::TForm*>& forms) {
     for (vcl::TForm* form : forms)
         if (form) windows_.push_back(std::make_unique<FormWindow>(*form, *this));
+    InstallWindowKeys(*this);
+}
+
+std::vector<FormWindow*> QtShell::Windows() const {
+    std::vector<FormWindow*> all;
+    for (const auto& w : windows_) all.push_back(w.get());
+    return all;
 }
 
 QtShell::~QtShell() = default;

@@ -23,6 +23,7 @@ public:
     FormWindow* Window(const vcl::TForm& form) const;
     FormWindow* Window(const std::string& formName) const;
     vcl::TForm* FormNamed(const std::string& name) const;
+    std::vector<FormWindow*> Windows() const;
 
     // Runs fn (errors go to the application's default handler), then syncs every window.
     void Dispatch(const std::function<void()>& fn);
