@@ -55,7 +55,7 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
                    "  mouse down|move|up FORM.CONTROL X Y [left|right|middle]\n"
                    "  drag FORM.CONTROL CAPTION FORM.CONTROL X Y\n"
                    "  show FORM | close FORM\n"
-                   "  export FORM.CONTROL PATH           write the pane's picture as a 24-bit BMP\n"
+                   "  export FORM.CONTROL PATH           write the pane's picture, format by extension\n"
                    "  print FORM.CONTROL [X Y]           a control's value, or a pane pixel as R G B\n"
                    "  print state                        outline count, mask size, selection rectangle\n"
                    "  # starts a comment\n"
