@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "LumaThreshold.h"
+#include "LumaPlane.h"
 #include "image/WorkFiles.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
@@ -24,11 +24,14 @@ void BinarisePane(vcl::TImage& feature, vcl::TImage& result, int threshold, Shar
     work.Canvas().CopyRect(whole, feature.Canvas(), whole);
     work.ConvertTo24Bit();
 
-    const LumaThreshold above(threshold);
+    // The luma of the feature picture is computed once; each further threshold on the same
+    // picture is one compare a pixel.
+    static LumaPlane planes;
+    const std::uint8_t* luma = planes.Of(work).data();
     for (int y = 0; y < height; ++y) {
         std::uint8_t* p = work.ScanLine(y);
         for (int x = 0; x < width; ++x, p += 3) {
-            const bool white = above.Exceeded(p[2], p[1], p[0]);
+            const bool white = *luma++ > threshold;
             const std::uint8_t v = white ? 255 : 0;
             p[0] = p[1] = p[2] = v;
             if (x < kGridWidth && y < kGridHeight) state.RegionGrid[std::size_t(x)][std::size_t(y)] = v;
