@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QGroupBox>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -23,6 +26,7 @@
 #include "PaneWidget.h"
 #include "QtLook.h"
 #include "QtShell.h"
+#include "app/WindowSet.h"
 #include "platform/Application.h"
 
 namespace qv {
@@ -125,6 +129,7 @@ FormWindow::FormWindow(vcl::TForm& form, QtShell& shell) : form_(form), shell_(s
 
     BuildControls();
     BuildTabOrder();
+    setAcceptDrops(vcl::Application().MainForm == &form);
 
     move(form.Left, form.Top);
     resize(std::max(1, form.Width - kFrameWidth), std::max(1, form.Height - kFrameHeight));
@@ -411,6 +416,39 @@ void FormWindow::Sync() {
     } else if (!form_.Visible() && isVisible()) {
         hide();
     }
+}
+
+namespace {
+
+// The first local file of a drag from outside, or an empty string.
+QString DroppedFile(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls()) return {};
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return {};
+}
+
+}  // namespace
+
+void FormWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (acceptDrops() && !DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void FormWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (acceptDrops() && !DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void FormWindow::dropEvent(QDropEvent* event) {
+    const QString file = DroppedFile(event->mimeData());
+    if (!acceptDrops() || file.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const std::string path = file.toStdString();
+    shell_.Dispatch([path] { OpenPhotoAtStartUp(path); });
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -36,6 +36,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The main window takes a photo file dropped from the file manager and opens it as Open would.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     struct View {
