@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/Application.h"
+#include "platform/Paths.h"
 #include "platform/WindowSystem.h"
 
 namespace qv {
@@ -81,6 +82,7 @@ void OpenPhotoAtStartUp(const std::string& photo) {
 std::unique_ptr<WindowSet> StartUp(const std::string& executablePath) {
     vcl::TApplication& app = vcl::Application();
     app.Initialize(executablePath);
+    vcl::SettleDataRoot();  // before any gallery scan changes the current folder
     auto set = std::unique_ptr<WindowSet>(new WindowSet());
     set->form1_ = std::make_unique<TForm1>();
     Form1 = set->form1_.get();

@@ -12,7 +12,7 @@ void CombineFaceWithHair(vcl::TImage& work, vcl::TImage& result, vcl::TImage& ca
         result.Canvas().Draw(0, 0, hair);
     }
     const std::string file = vcl::HostPath(kRegionFile);
-    result.Picture().SaveToFile(file);
+    result.Picture().SaveToFile(file, vcl::ReplaceMode::Atomic);
     cartoon.LoadFromFile(file);
 }
 

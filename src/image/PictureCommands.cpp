@@ -17,7 +17,7 @@ void OpenPicture(vcl::TOpenPictureDialog& dialog, vcl::TImage& source, vcl::TIma
     feature.SetPicture(R);
     R.ConvertTo24Bit();
     work.SetPicture(R);
-    vcl::SaveBitmapFile(R, vcl::HostPath(kResampledFile));
+    vcl::SaveBitmapFile(R, vcl::HostPath(kResampledFile), vcl::ReplaceMode::Atomic);
 }
 
 void ReloadPicture(const vcl::TOpenPictureDialog& dialog, vcl::TImage& source) { source.LoadFromFile(dialog.FileName); }

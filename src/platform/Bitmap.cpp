@@ -9,14 +9,27 @@
 namespace vcl {
 
 namespace {
-std::shared_ptr<std::vector<std::uint8_t>> WhitePixels(int width, int height) {
+std::shared_ptr<PixelMemory> NewPixels(int width, int height) {
     if (width < 0 || height < 0 || std::int64_t(width) * height > kMaxPixels)
         throw EPlatformError(msg::kInvalidBitmap);
-    return std::make_shared<std::vector<std::uint8_t>>(std::size_t(width) * height * 3, std::uint8_t(255));
+    return std::make_shared<PixelMemory>(std::size_t(width) * std::size_t(height) * 3);
+}
+std::shared_ptr<PixelMemory> WhitePixels(int width, int height) {
+    auto pixels = NewPixels(width, height);
+    if (pixels->Size() > 0) std::memset(pixels->Data(), 255, pixels->Size());
+    return pixels;
 }
 }  // namespace
 
 TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
+
+TBitmap TBitmap::Unfilled(int width, int height) {
+    TBitmap b;
+    b.pixels_ = NewPixels(width, height);
+    b.width_ = width;
+    b.height_ = height;
+    return b;
+}
 
 TBitmap::TBitmap(const TBitmap& other)
     : Transparent(other.Transparent),
@@ -65,7 +78,7 @@ void TBitmap::SetSize(int width, int height) {
         const int rows = std::min(height, height_);
         const std::size_t bytes = std::size_t(std::min(width, width_)) * 3;
         for (int r = 0; r < rows; ++r)
-            std::memcpy(fresh->data() + std::size_t(r) * width * 3, pixels_->data() + std::size_t(r) * width_ * 3, bytes);
+            std::memcpy(fresh->Data() + std::size_t(r) * width * 3, pixels_->Data() + std::size_t(r) * width_ * 3, bytes);
     }
     pixels_ = std::move(fresh);
     width_ = width;
@@ -74,35 +87,41 @@ void TBitmap::SetSize(int width, int height) {
 }
 
 void TBitmap::Detach() {
-    if (pixels_ && pixels_.use_count() > 1) pixels_ = std::make_shared<std::vector<std::uint8_t>>(*pixels_);
+    if (pixels_ && pixels_.use_count() > 1) {
+        auto own = std::make_shared<PixelMemory>(pixels_->Size());
+        if (own->Size() > 0) std::memcpy(own->Data(), pixels_->Data(), own->Size());
+        pixels_ = std::move(own);
+    } else if (pixels_) {
+        pixels_->Restamp();
+    }
     ++revision_;
 }
 
-const std::uint8_t* TBitmap::ScanLine(int row) const { return pixels_->data() + std::size_t(row) * RowBytes(); }
+const std::uint8_t* TBitmap::ScanLine(int row) const { return pixels_->Data() + std::size_t(row) * RowBytes(); }
 
 std::uint8_t* TBitmap::ScanLine(int row) {
     Detach();
-    return pixels_->data() + std::size_t(row) * RowBytes();
+    return pixels_->Data() + std::size_t(row) * RowBytes();
 }
 
-const std::uint8_t* TBitmap::Bits() const { return pixels_ ? pixels_->data() : nullptr; }
+const std::uint8_t* TBitmap::Bits() const { return pixels_ ? pixels_->Data() : nullptr; }
 
 std::uint8_t* TBitmap::Bits() {
     if (!pixels_) return nullptr;
     Detach();
-    return pixels_->data();
+    return pixels_->Data();
 }
 
 TColor TBitmap::GetPixel(int x, int y) const {
     if (!Contains(x, y)) return kInvalidColor;
-    const std::uint8_t* p = pixels_->data() + (std::size_t(y) * width_ + x) * 3;
+    const std::uint8_t* p = pixels_->Data() + (std::size_t(y) * width_ + x) * 3;
     return RGBColor(p[2], p[1], p[0]);
 }
 
 void TBitmap::SetPixel(int x, int y, TColor color) {
     if (!Contains(x, y)) return;
     Detach();
-    std::uint8_t* p = pixels_->data() + (std::size_t(y) * width_ + x) * 3;
+    std::uint8_t* p = pixels_->Data() + (std::size_t(y) * width_ + x) * 3;
     p[0] = GetBValue(color);
     p[1] = GetGValue(color);
     p[2] = GetRValue(color);
@@ -115,7 +134,8 @@ TCanvas TBitmap::Canvas() { return TCanvas(*this); }
 bool SamePixels(const TBitmap& a, const TBitmap& b) {
     if (a.width_ != b.width_ || a.height_ != b.height_) return false;
     if (a.Empty()) return true;
-    return *a.pixels_ == *b.pixels_;
+    if (a.pixels_ == b.pixels_) return true;
+    return std::memcmp(a.pixels_->Data(), b.pixels_->Data(), a.pixels_->Size()) == 0;
 }
 
 }  // namespace vcl

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Color.h"
+#include "PixelMemory.h"
 #include "Types.h"
 
 namespace vcl {
@@ -46,6 +47,9 @@ class TBitmap {
 public:
     TBitmap() = default;
     TBitmap(int width, int height);  // all pixels white
+    // A bitmap whose pixel bytes are left undefined, for a writer that sets every one of them
+    // (a decoder): no fill to pay for. "Bitmap image is not valid" beyond kMaxPixels.
+    static TBitmap Unfilled(int width, int height);
     TBitmap(const TBitmap& other);
     TBitmap& operator=(const TBitmap& other);
     TBitmap(TBitmap&& other) noexcept;
@@ -83,6 +87,12 @@ public:
     std::uint64_t Revision() const { return revision_; }
     void Touch() { ++revision_; }
 
+    // Identifies the pixel content: it changes with every writable access to the pixels, and
+    // copies share it until one of them writes. 0 for a bitmap without pixels.
+    std::uint64_t PixelStamp() const { return pixels_ ? pixels_->Stamp() : 0; }
+    // True when no copy shares the pixels, so writing them copies nothing.
+    bool SoleOwner() const { return !pixels_ || pixels_.use_count() == 1; }
+
     friend bool SamePixels(const TBitmap& a, const TBitmap& b);
 
 private:
@@ -90,7 +100,7 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::shared_ptr<std::vector<std::uint8_t>> pixels_;
+    std::shared_ptr<PixelMemory> pixels_;
     TCanvasState state_;
     std::uint64_t revision_ = 0;
 };

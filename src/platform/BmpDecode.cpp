@@ -1,4 +1,11 @@
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "BmpCodec.h"
@@ -60,32 +67,20 @@ void DecodeIndexedRow(const Layout& l, const std::uint8_t* src, std::uint8_t* ds
     }
 }
 
-}  // namespace
-
-TBitmap Decode(std::span<const std::uint8_t> file) {
-    const Layout l = detail::ReadLayout(file);
-    TBitmap bitmap(l.width, l.height);
-    std::uint8_t* bits = bitmap.Bits();
-    const std::size_t rowBytes = bitmap.RowBytes();
-
-    if (l.encoding == detail::Encoding::Rle8 || l.encoding == detail::Encoding::Rle4) {
-        detail::DecodeRle(file, l, bits, rowBytes);
-        return bitmap;
+// Turns the stored rows of the uncompressed encodings into 24-bit rows.
+class RowDecoder {
+public:
+    explicit RowDecoder(const Layout& l) : l_(l), masked_(l.bitCount == 16 || (l.bitCount == 32 && !IsByteLayout(l))) {
+        if (masked_) scale_ = {ChannelScale(l.masks[0]), ChannelScale(l.masks[1]), ChannelScale(l.masks[2])};
     }
 
-    const bool masked = l.bitCount == 16 || (l.bitCount == 32 && !IsByteLayout(l));
-    std::vector<ChannelScale> scale;
-    if (masked) scale = {ChannelScale(l.masks[0]), ChannelScale(l.masks[1]), ChannelScale(l.masks[2])};
-
-    const std::uint8_t* data = file.data() + l.pixelOffset;
-    for (int stored = 0; stored < l.height; ++stored) {
-        const std::uint8_t* src = data + std::size_t(stored) * l.rowSize;
-        std::uint8_t* dst = bits + std::size_t(l.topDown ? stored : l.height - 1 - stored) * rowBytes;
+    void Decode(const std::uint8_t* src, std::uint8_t* dst) const {
+        const Layout& l = l_;
         if (l.bitCount == 24) {
-            std::memcpy(dst, src, rowBytes);
+            std::memcpy(dst, src, std::size_t(l.width) * 3);
         } else if (l.bitCount <= 8) {
             DecodeIndexedRow(l, src, dst);
-        } else if (!masked) {
+        } else if (!masked_) {
             // 32 bits in blue, green, red, unused order.
             for (int x = 0; x < l.width; ++x) std::memcpy(dst + std::size_t(x) * 3, src + std::size_t(x) * 4, 3);
         } else {
@@ -94,12 +89,176 @@ TBitmap Decode(std::span<const std::uint8_t> file) {
                 const std::uint8_t* p = src + std::size_t(x) * step;
                 const std::uint32_t v = step == 2 ? detail::Get16(p) : detail::Get32(p);
                 std::uint8_t* out = dst + std::size_t(x) * 3;
-                out[0] = scale[2](v);
-                out[1] = scale[1](v);
-                out[2] = scale[0](v);
+                out[0] = scale_[2](v);
+                out[1] = scale_[1](v);
+                out[2] = scale_[0](v);
             }
         }
     }
+
+private:
+    const Layout& l_;
+    bool masked_;
+    std::vector<ChannelScale> scale_;
+};
+
+bool Compressed(const Layout& l) { return l.encoding == detail::Encoding::Rle8 || l.encoding == detail::Encoding::Rle4; }
+
+// Picture row of the stored row (files keep the bottom row first unless top-down).
+std::size_t PictureRow(const Layout& l, std::uint64_t stored) {
+    return std::size_t(l.topDown ? stored : std::uint64_t(l.height) - 1 - stored);
+}
+
+// Reads exactly size bytes at offset, or fails with "Bitmap image is not valid" (a file that
+// shrank since it was opened).
+void ReadAt(int fd, std::uint64_t offset, std::uint8_t* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, data + done, size - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) RaiseInvalidBitmap();
+        done += std::size_t(n);
+    }
+}
+
+// 24-bit rows go from the file straight into the bitmap's rows, padding into a scratch area,
+// many rows a call; no copy of the pixel data anywhere else.
+void ReadRows24(int fd, const Layout& l, TBitmap& bitmap) {
+    const std::size_t rowBytes = bitmap.RowBytes();
+    const std::size_t pad = std::size_t(l.rowSize) - rowBytes;  // 0 to 3
+    std::uint8_t scratch[4];
+    std::uint8_t* bits = bitmap.Bits();
+    constexpr int kRowsPerCall = 500;  // two vectors a row stay below IOV_MAX
+    iovec iov[2 * kRowsPerCall];
+    for (std::uint64_t first = 0; first < std::uint64_t(l.height); first += kRowsPerCall) {
+        const std::uint64_t last = std::min<std::uint64_t>(std::uint64_t(l.height), first + kRowsPerCall);
+        int count = 0;
+        std::size_t total = 0;
+        for (std::uint64_t s = first; s < last; ++s) {
+            iov[count++] = {bits + PictureRow(l, s) * rowBytes, rowBytes};
+            total += rowBytes;
+            // The last row may lack its padding.
+            if (pad > 0 && s + 1 < std::uint64_t(l.height)) {
+                iov[count++] = {scratch, pad};
+                total += pad;
+            }
+        }
+        const std::uint64_t offset = l.pixelOffset + first * l.rowSize;
+        ssize_t n;
+        do {
+            n = ::preadv(fd, iov, count, off_t(offset));
+        } while (n < 0 && errno == EINTR);
+        if (n == ssize_t(total)) continue;
+        if (n <= 0) RaiseInvalidBitmap();
+        // A partial read (a signal, or a file that shrank): the rest row by row.
+        std::uint64_t at = offset;
+        for (int i = 0; i < count; ++i) {
+            auto* base = static_cast<std::uint8_t*>(iov[i].iov_base);
+            const std::size_t len = iov[i].iov_len;
+            const std::uint64_t doneHere =
+                std::uint64_t(n) > at - offset ? std::min<std::uint64_t>(len, std::uint64_t(n) - (at - offset)) : 0;
+            if (doneHere < len) ReadAt(fd, at + doneHere, base + doneHere, len - std::size_t(doneHere));
+            at += len;
+        }
+    }
+}
+
+// Other uncompressed depths: stored rows through a buffer of about 1 MiB.
+void ReadRowsDecoded(int fd, const Layout& l, TBitmap& bitmap, std::uint64_t fileSize) {
+    const RowDecoder decode(l);
+    const std::size_t rowBytes = bitmap.RowBytes();
+    const std::uint64_t perChunk = std::max<std::uint64_t>(1, (std::uint64_t(1) << 20) / l.rowSize);
+    std::vector<std::uint8_t> chunk(std::size_t(perChunk * l.rowSize));
+    std::uint8_t* bits = bitmap.Bits();
+    for (std::uint64_t first = 0; first < std::uint64_t(l.height); first += perChunk) {
+        const std::uint64_t rows = std::min<std::uint64_t>(perChunk, std::uint64_t(l.height) - first);
+        const std::uint64_t offset = l.pixelOffset + first * l.rowSize;
+        // Up to the end of the file: the last row may lack its padding (the layout proved the
+        // pixel bytes themselves are there).
+        const std::uint64_t want = std::min<std::uint64_t>(rows * l.rowSize, fileSize - offset);
+        ReadAt(fd, offset, chunk.data(), std::size_t(want));
+        for (std::uint64_t r = 0; r < rows; ++r)
+            decode.Decode(chunk.data() + r * l.rowSize, bits + PictureRow(l, first + r) * rowBytes);
+    }
+}
+
+// A whole file's bytes. Files up to 1 MiB (gallery parts come by the hundred) go into one
+// buffer kept for the next, so reading them takes no fresh memory.
+class WholeFile {
+public:
+    WholeFile(int fd, std::uint64_t size, const std::string& hostPath) : size_(std::size_t(size)) {
+        static thread_local std::unique_ptr<std::uint8_t[]> kept;
+        static thread_local std::size_t keptSize = 0;
+        try {
+            if (size <= kKeep) {
+                if (keptSize < size_) {
+                    kept.reset();
+                    kept.reset(new std::uint8_t[size_]);
+                    keptSize = size_;
+                }
+                data_ = kept.get();
+            } else {
+                own_.reset(new std::uint8_t[size_]);
+                data_ = own_.get();
+            }
+        } catch (const std::bad_alloc&) {
+            throw EPlatformError(msg::CannotOpen(hostPath));
+        }
+        std::size_t done = 0;
+        while (done < size_) {
+            const ssize_t n = ::pread(fd, data_ + done, size_ - done, off_t(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) RaiseInvalidBitmap();  // shorter than when it was opened: cut meanwhile
+            done += std::size_t(n);
+        }
+    }
+    std::span<const std::uint8_t> Bytes() const { return {data_, size_}; }
+
+private:
+    static constexpr std::uint64_t kKeep = std::uint64_t(1) << 20;
+    std::size_t size_;
+    std::uint8_t* data_ = nullptr;
+    std::unique_ptr<std::uint8_t[]> own_;
+};
+
+}  // namespace
+
+TBitmap Decode(std::span<const std::uint8_t> file) {
+    const Layout l = detail::ReadLayout(file);
+    if (Compressed(l)) {
+        // Runs may skip pixels, which stay white.
+        TBitmap bitmap(l.width, l.height);
+        detail::DecodeRle(file, l, bitmap.Bits(), bitmap.RowBytes());
+        return bitmap;
+    }
+    // Every pixel of every row is written below.
+    TBitmap bitmap = TBitmap::Unfilled(l.width, l.height);
+    std::uint8_t* bits = bitmap.Bits();
+    const std::size_t rowBytes = bitmap.RowBytes();
+    const RowDecoder decode(l);
+    const std::uint8_t* data = file.data() + l.pixelOffset;
+    for (int stored = 0; stored < l.height; ++stored)
+        decode.Decode(data + std::size_t(stored) * l.rowSize, bits + PictureRow(l, std::uint64_t(stored)) * rowBytes);
+    return bitmap;
+}
+
+TBitmap DecodeFile(int fd, std::uint64_t fileSize, const std::string& hostPath, std::uint64_t streamFrom) {
+    if (fileSize < std::max<std::uint64_t>(streamFrom, 18)) return Decode(WholeFile(fd, fileSize, hostPath).Bytes());
+    std::vector<std::uint8_t> head(std::size_t(std::min<std::uint64_t>(fileSize, 64 * 1024)));
+    ReadAt(fd, 0, head.data(), head.size());
+    const std::uint64_t headBytes = detail::HeadBytesNeeded(head, fileSize);
+    // Pixels far into the file: simply read it.
+    if (headBytes > std::max<std::uint64_t>(streamFrom, 64 * 1024)) return Decode(WholeFile(fd, fileSize, hostPath).Bytes());
+    if (headBytes > head.size()) {
+        const std::size_t had = head.size();
+        head.resize(std::size_t(headBytes));
+        ReadAt(fd, had, head.data() + had, head.size() - had);
+    }
+    const Layout l = detail::ReadLayout(head, fileSize);
+    if (Compressed(l)) return Decode(WholeFile(fd, fileSize, hostPath).Bytes());
+    TBitmap bitmap = TBitmap::Unfilled(l.width, l.height);
+    if (l.bitCount == 24) ReadRows24(fd, l, bitmap);
+    else ReadRowsDecoded(fd, l, bitmap, fileSize);
     return bitmap;
 }
 

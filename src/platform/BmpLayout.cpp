@@ -45,10 +45,21 @@ void SetMasks(Layout& layout, std::uint32_t red, std::uint32_t green, std::uint3
 
 }  // namespace
 
-Layout ReadLayout(std::span<const std::uint8_t> file) {
-    const std::uint8_t* f = file.data();
-    const std::uint64_t size = file.size();
-    if (size < kFileHeader + 4 || f[0] != 'B' || f[1] != 'M') RaiseInvalidBitmap();
+// The largest header (124 bytes) and three masks after it.
+constexpr std::uint64_t kLongestHeaderPart = kFileHeader + 124 + 16;
+
+std::uint64_t HeadBytesNeeded(std::span<const std::uint8_t> start, std::uint64_t fileSize) {
+    if (start.size() < kFileHeader) return fileSize;
+    return std::min(fileSize, std::max<std::uint64_t>(Get32(start.data() + 10), kLongestHeaderPart));
+}
+
+Layout ReadLayout(std::span<const std::uint8_t> file) { return ReadLayout(file, file.size()); }
+
+Layout ReadLayout(std::span<const std::uint8_t> head, std::uint64_t fileSize) {
+    const std::uint8_t* f = head.data();
+    const std::uint64_t size = fileSize;
+    if (size < kFileHeader + 4 || head.size() < kFileHeader + 4 || f[0] != 'B' || f[1] != 'M') RaiseInvalidBitmap();
+    if (head.size() < HeadBytesNeeded(head, fileSize)) RaiseInvalidBitmap();  // the caller read too little
     const std::uint64_t offBits = Get32(f + 10);
     const std::uint32_t headerSize = Get32(f + 14);
     const HeaderKind kind = KindOf(headerSize);

@@ -38,4 +38,12 @@ struct Layout {
 // encodings it also proves that all pixel rows are inside the file.
 Layout ReadLayout(std::span<const std::uint8_t> file);
 
+// The same from the start of a file of fileSize bytes: head must hold at least the first
+// HeadBytesNeeded(head, fileSize) bytes (everything before the pixel data).
+Layout ReadLayout(std::span<const std::uint8_t> head, std::uint64_t fileSize);
+
+// How much of the file's start ReadLayout reads, judged from its first 14 bytes (all of the
+// file when it is shorter).
+std::uint64_t HeadBytesNeeded(std::span<const std::uint8_t> start, std::uint64_t fileSize);
+
 }  // namespace vcl::bmp::detail

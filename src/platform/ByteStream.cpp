@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <vector>
 
 #include "Errors.h"
 
@@ -39,16 +41,120 @@ bool WriteToDisk(int fd, const std::uint8_t* data, std::size_t size) {
     return done == size;
 }
 
-ByteReader::ByteReader(const std::string& hostPath) : path_(hostPath) {
-    buffer_.reset(new std::uint8_t[kBufferBytes]);  // before the handle, so a failure leaks none
-    fd_ = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw EPlatformError(msg::CannotOpen(hostPath));
+int OpenRegularFile(const std::string& hostPath, std::int64_t& size) {
+    // Looked at before opening, so a device is never opened at all; checked again on the open
+    // descriptor, since the name may meanwhile have come to mean something else. O_NONBLOCK
+    // keeps a named pipe without a writer from holding the open.
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        Close();
+    if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw EPlatformError(msg::CannotOpen(hostPath));
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) throw EPlatformError(msg::CannotOpen(hostPath));
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
         throw EPlatformError(msg::CannotOpen(hostPath));
     }
-    size_ = std::int64_t(st.st_size);
+    size = std::int64_t(st.st_size);
+    return fd;
+}
+
+namespace {
+
+bool InGroup(gid_t gid) {
+    if (gid == ::getegid()) return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(std::size_t(count), 0);
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
+}
+
+// Whether the owner, group or others bits that apply to this process allow writing.
+bool ModeAllowsWriting(const struct stat& st) {
+    if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) != 0;
+    if (InGroup(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
+    return (st.st_mode & S_IWOTH) != 0;
+}
+
+// Six characters for a temporary name, different on every call.
+std::string TempSuffix() {
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::uint64_t state = std::uint64_t(::getpid()) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(std::time(nullptr));
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    std::uint64_t bits = state >> 16;
+    std::string s(6, 'x');
+    for (char& c : s) {
+        c = kChars[bits % 62];
+        bits /= 62;
+    }
+    return s;
+}
+
+bool g_flushFails = false;
+
+}  // namespace
+
+void SimulateFlushFailure(bool on) { g_flushFails = on; }
+
+void CheckReplaceableTarget(const std::string& hostPath) {
+    struct stat st {};
+    if (::stat(hostPath.c_str(), &st) != 0) {
+        if (errno == ENOENT) return;
+        throw EPlatformError(msg::CannotCreate(hostPath));
+    }
+    if (!S_ISREG(st.st_mode) || !ModeAllowsWriting(st)) throw EPlatformError(msg::CannotCreate(hostPath));
+    if (::geteuid() != 0 && ::faccessat(AT_FDCWD, hostPath.c_str(), W_OK, AT_EACCESS) != 0)
+        throw EPlatformError(msg::CannotCreate(hostPath));
+}
+
+FileReplacement::FileReplacement(const std::string& hostPath) : target_(hostPath) {
+    CheckReplaceableTarget(hostPath);
+    struct stat st {};
+    const bool exists = ::stat(hostPath.c_str(), &st) == 0;
+    // Made with 0666: the kernel takes off the umask (or applies the folder's default ACL).
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temp_ = hostPath + "." + TempSuffix();
+        fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) throw EPlatformError(msg::CannotCreate(hostPath));
+    if (exists) {
+        // The replacement keeps the old file's mode (and, where allowed, its owner).
+        if (::fchmod(fd_, st.st_mode & 07777) != 0) Fail();
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) (void)!::fchown(fd_, st.st_uid, st.st_gid);
+    }
+}
+
+FileReplacement::~FileReplacement() { Discard(); }
+
+void FileReplacement::Discard() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    ::unlink(temp_.c_str());
+    fd_ = -1;
+}
+
+void FileReplacement::Fail() {
+    Discard();
+    throw EPlatformError(msg::CannotCreate(target_));
+}
+
+void FileReplacement::Commit(ReplaceMode mode) {
+    if (fd_ < 0) Fail();
+    bool ok = true;
+    if (mode == ReplaceMode::Durable) ok = !g_flushFails && ::fdatasync(fd_) == 0;
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    ok = ok && std::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp_.c_str());
+        throw EPlatformError(msg::CannotCreate(target_));
+    }
+}
+
+ByteReader::ByteReader(const std::string& hostPath) : path_(hostPath) {
+    buffer_.reset(new std::uint8_t[kBufferBytes]);  // before the handle, so a failure leaks none
+    fd_ = OpenRegularFile(hostPath, size_);
 }
 
 ByteReader::~ByteReader() { Close(); }
@@ -78,19 +184,14 @@ int ByteReader::Refill() {
 
 ByteWriter::ByteWriter(const std::string& hostPath) : path_(hostPath) {
     buffer_.reset(new std::uint8_t[kBufferBytes]);  // before the file, so a failure leaves none
-    tempPath_ = hostPath + ".XXXXXX";
-    fd_ = ::mkstemp(tempPath_.data());
-    if (fd_ < 0) throw EPlatformError(msg::CannotCreate(hostPath));
+    file_ = std::make_unique<FileReplacement>(hostPath);
     capacity_ = kBufferBytes;
 }
 
 ByteWriter::~ByteWriter() { Discard(); }
 
 void ByteWriter::Discard() {
-    if (fd_ < 0) return;
-    ::close(fd_);
-    ::unlink(tempPath_.c_str());
-    fd_ = -1;
+    file_.reset();  // drops the temporary file
     used_ = 0;
     capacity_ = 0;  // a write after this fails instead of filling a dead buffer
 }
@@ -101,23 +202,17 @@ void ByteWriter::Fail() {
 }
 
 void ByteWriter::Flush() {
-    if (fd_ < 0) Fail();
-    if (used_ > 0 && !WriteToDisk(fd_, buffer_.get(), used_)) Fail();
+    if (!file_) Fail();
+    if (used_ > 0 && !WriteToDisk(file_->Fd(), buffer_.get(), used_)) Fail();
     used_ = 0;
 }
 
 void ByteWriter::Close() {
-    if (fd_ < 0) return;
+    if (!file_) return;
     Flush();
-    bool ok = ::fchmod(fd_, 0644) == 0;
-    ok = (::close(fd_) == 0) && ok;
-    fd_ = -1;
     capacity_ = 0;
-    ok = ok && std::rename(tempPath_.c_str(), path_.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tempPath_.c_str());
-        throw EPlatformError(msg::CannotCreate(path_));
-    }
+    const std::unique_ptr<FileReplacement> file = std::move(file_);
+    file->Commit(ReplaceMode::Atomic);
 }
 
 }  // namespace vcl

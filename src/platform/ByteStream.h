@@ -5,6 +5,52 @@
 
 namespace vcl {
 
+// Opens a file for reading, never waiting: anything but a regular file (a named pipe, socket,
+// device or folder) is refused like a missing one, "Cannot open file %s". Gives the descriptor
+// (blocking reads again) and the file's size.
+int OpenRegularFile(const std::string& hostPath, std::int64_t& size);
+
+// How a finished file takes its target's place.
+enum class ReplaceMode {
+    Atomic,   // renamed over the target once complete: the work files, rewritten on every change
+    Durable,  // as Atomic, the data flushed to the disk (fdatasync) before the rename: what the user saves
+    // A work file rewritten on every change (WriteFileBytes only): a hidden spare beside it
+    // (".NAME.spare"), kept from the previous write, is overwritten in place and exchanged with
+    // the target in one atomic step, so no file is created or freed. Removed at exit. Falls back
+    // to Atomic where that cannot be done (no exchange, someone still reading the spare).
+    Swap,
+};
+
+// A new file beside the target (its name plus six characters) that replaces the target only
+// when committed. The target must be a regular file the user may write, or missing; a device
+// node, pipe, socket or read-only file is refused and left alone. The new file keeps an existing
+// target's mode, or is made with 0666 less the umask. "Cannot create file %s" on every failure;
+// the target then stays as it was and the temporary file is gone.
+class FileReplacement {
+public:
+    explicit FileReplacement(const std::string& hostPath);
+    ~FileReplacement();  // not committed: the temporary file is dropped
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    int Fd() const { return fd_; }
+    const std::string& Target() const { return target_; }
+    void Commit(ReplaceMode mode);
+    [[noreturn]] void Fail();
+
+private:
+    void Discard();
+
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+};
+
+// Throws "Cannot create file %s" unless the path names a regular file the user may write, or
+// nothing. Judged from the mode bits as a user without privileges sees them, so a file of mode
+// 444 is kept even from the superuser.
+void CheckReplaceableTarget(const std::string& hostPath);
+
 // A file read one byte at a time, buffered, no text translation. The handle closes when the
 // reader goes out of scope, so every path of a command closes what it opened.
 class ByteReader {
@@ -57,7 +103,7 @@ public:
     }
 
     const std::string& Path() const { return path_; }
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return file_ != nullptr; }
 
     // Completes the file and puts it in place of the target; "Cannot create file %s" when any
     // write, the close or the replacement fails (the target then stays as it was).
@@ -69,8 +115,7 @@ private:
     [[noreturn]] void Fail();
 
     std::string path_;
-    std::string tempPath_;
-    int fd_ = -1;
+    std::unique_ptr<FileReplacement> file_;
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t capacity_ = 0;  // 0 once closed, so a later write fails instead of vanishing
     std::size_t used_ = 0;
@@ -79,6 +124,10 @@ private:
 // Test seam standing in for a full disk: once `bytes` more bytes have reached the disk through
 // byte writers or WriteFileBytes, every further write fails. A negative value turns the fault off.
 void SimulateDiskFullAfter(std::int64_t bytes);
+
+// Test seam standing in for a disk that fails to flush (an I/O error on fdatasync): while on,
+// every durable replacement fails.
+void SimulateFlushFailure(bool on);
 
 // Writes all of data to an open file, or returns false; every file the program writes goes
 // through here, so the simulated full disk above applies to all of them.

@@ -2,15 +2,51 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
 
 namespace vcl {
 
-std::string DataRoot() {
+namespace {
+
+std::string RootAsConfigured() {
     if (const char* root = std::getenv("QUORVALE_ROOT"); root && *root) return root;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quorvale";
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/.local/share/quorvale";
 }
+
+// The last relative root and what it was made into.
+struct Settled {
+    std::mutex lock;
+    std::string configured;
+    std::string absolute;
+};
+
+Settled& LastSettled() {
+    static Settled settled;
+    return settled;
+}
+
+}  // namespace
+
+std::string DataRoot() {
+    std::string root = RootAsConfigured();
+    if (root.front() == '/') return root;
+    Settled& s = LastSettled();
+    const std::lock_guard<std::mutex> hold(s.lock);
+    if (s.configured != root) {
+        std::error_code ec;
+        const auto here = std::filesystem::current_path(ec);
+        s.configured = root;
+        s.absolute = ec ? root : (here / root).lexically_normal().string();
+        if (s.absolute.size() > 1 && s.absolute.back() == '/') s.absolute.pop_back();
+    }
+    return s.absolute;
+}
+
+void SettleDataRoot() { (void)DataRoot(); }
 
 std::string HostPath(const std::string& fixedPath) {
     std::string rest = fixedPath;

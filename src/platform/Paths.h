@@ -4,8 +4,13 @@
 namespace vcl {
 
 // The folder that stands in for the drive letters: $QUORVALE_ROOT, else
-// $XDG_DATA_HOME/quorvale, else ~/.local/share/quorvale.
+// $XDG_DATA_HOME/quorvale, else ~/.local/share/quorvale. A relative one is taken from the folder
+// the program was in when it first asked (start-up does, see SettleDataRoot), so it keeps
+// naming the same folder while a gallery scan works inside another.
 std::string DataRoot();
+
+// Makes the data root absolute against the current folder; start-up calls it first thing.
+void SettleDataRoot();
 
 // Maps a fixed path such as "D:\RG\1.bmp" to the host: "X:" becomes <root>/X/ (letter
 // upper-cased, so "d:\RG\3.bmp" and "D:\RG\3.bmp" meet) and backslashes become slashes.

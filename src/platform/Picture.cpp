@@ -1,5 +1,7 @@
 #include "Picture.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -104,8 +106,8 @@ void TPicture::Clear() {
 
 void TPicture::LoadFromFile(const std::string& hostPath) { Assign(LoadPictureFile(hostPath)); }
 
-void TPicture::SaveToFile(const std::string& hostPath) const {
-    if (kind_ == Kind::Bitmap) SaveBitmapFile(bitmap_, hostPath);
+void TPicture::SaveToFile(const std::string& hostPath, ReplaceMode mode) const {
+    if (kind_ == Kind::Bitmap) SaveBitmapFile(bitmap_, hostPath, mode);
 }
 
 void TPicture::SaveToFileByExtension(const std::string& hostPath) const {
@@ -128,14 +130,23 @@ TBitmap LoadPictureFile(const std::string& hostPath) {
         throw EPlatformError("Metafile pictures (." + ext + ") cannot be opened; choose a bitmap, PNG, JPEG or GIF picture");
     const auto it = Decoders().find(lower);
     if (lower != "bmp" && it == Decoders().end()) throw EPlatformError(msg::UnknownExtension(ext));
-    const FileView file(hostPath);
-    return lower == "bmp" ? bmp::Decode(file.Bytes()) : it->second(file.Bytes());
+    if (lower != "bmp") {
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(hostPath);
+        return it->second(bytes);
+    }
+    std::int64_t size = 0;
+    const int fd = OpenRegularFile(hostPath, size);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    return bmp::DecodeFile(fd, std::uint64_t(size), hostPath);
 }
 
-void SaveBitmapFile(const TBitmap& bitmap, const std::string& hostPath) {
+void SaveBitmapFile(const TBitmap& bitmap, const std::string& hostPath, ReplaceMode mode) {
     if (bitmap.Empty()) return;
     const std::vector<std::uint8_t> bytes = bmp::Encode(bitmap);
-    WriteFileBytes(hostPath, bytes.data(), bytes.size());
+    WriteFileBytes(hostPath, bytes.data(), bytes.size(), mode);
 }
 
 void RegisterPictureEncoder(const std::string& extension, PictureEncoder encoder) {

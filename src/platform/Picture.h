@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Bitmap.h"
+#include "ByteStream.h"
 
 namespace vcl {
 
@@ -34,7 +35,8 @@ public:
     // Chooses the reader by extension. On failure the picture keeps what it held.
     void LoadFromFile(const std::string& hostPath);
     // Writes a bitmap as a BMP file whatever the extension; an empty picture writes nothing.
-    void SaveToFile(const std::string& hostPath) const;
+    // Flushed to the disk before it replaces the target unless told it is a work file (Atomic).
+    void SaveToFile(const std::string& hostPath, ReplaceMode mode = ReplaceMode::Durable) const;
     // Writes a bitmap in the format its name asks for (SavePictureFile); an empty picture or
     // one that holds no bitmap writes nothing.
     void SaveToFileByExtension(const std::string& hostPath) const;
@@ -64,8 +66,10 @@ bool HasPictureDecoder(const std::string& extension);
 // messages for unknown extensions, missing files and bad data.
 TBitmap LoadPictureFile(const std::string& hostPath);
 
-// Writes a bitmap as a BMP file; "Cannot create file %s" on failure.
-void SaveBitmapFile(const TBitmap& bitmap, const std::string& hostPath);
+// Writes a bitmap as a BMP file; "Cannot create file %s" on failure. A picture the user saves
+// is flushed to the disk before it replaces the target (Durable); the work files, rewritten
+// on every change, only replace theirs atomically (Atomic).
+void SaveBitmapFile(const TBitmap& bitmap, const std::string& hostPath, ReplaceMode mode = ReplaceMode::Durable);
 
 // Turns a bitmap into the bytes of a picture file; raises EPlatformError when it cannot.
 using PictureEncoder = std::function<std::vector<std::uint8_t>(const TBitmap&)>;

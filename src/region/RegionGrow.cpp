@@ -65,7 +65,7 @@ void RegionGrow(vcl::TEdit& seedX, vcl::TEdit& seedY, vcl::TImage& work, SharedS
     RecolourWhereGray(copy, canvas, 0, vcl::clWhite);
     RecolourWhereGray(copy, canvas, 128, vcl::clBlack);
     work.PictureChanged();
-    vcl::SaveBitmapFile(work.PictureBitmap(), regionPath);
+    vcl::SaveBitmapFile(work.PictureBitmap(), regionPath, vcl::ReplaceMode::Atomic);
 }
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 // QUORVALE_SOAK_ROUNDS sets the number of rounds (default 3); `make soak` runs 200.
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -15,7 +16,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "FileFaults.h"
 #include "TestSupport.h"
 #include "batch/BatchRunner.h"
 #include "image/SharedState.h"
@@ -129,6 +132,12 @@ std::string RoundScript(const std::string& photo, const std::string& saved) {
     return s.str();
 }
 
+// Faults met each round: a named pipe chosen in Open, and saving over the pipe and over a
+// picture the user may not write. Each is refused at once with its message.
+std::string FaultScript(const std::string& pipe, const std::string& readOnly) {
+    return "answer " + pipe + "\nclick Form1.Open1\nexport Form1.Image2 " + pipe + "\nexport Form1.Image2 " + readOnly + "\n";
+}
+
 TEST(Soak, WholeRoadRoundAfterRoundKeepsItsMemory) {
     qv::test::TempRoot root;
     root.MakeFolder("D:\\eye\\");
@@ -138,6 +147,15 @@ TEST(Soak, WholeRoadRoundAfterRoundKeepsItsMemory) {
     const std::string photo = (root.Path() / "head.bmp").string();
     const std::string saved = (root.Path() / "cartoon.bmp").string();
     qv::test::WriteBmp(HeadPhoto(), photo);
+    const std::string pipe = (root.Path() / "pipe.bmp").string();
+    const std::string readOnly = (root.Path() / "kept.bmp").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    qv::test::WriteBmp(TBitmap(4, 4), readOnly);
+    ::chmod(readOnly.c_str(), 0444);
+    const auto keptBytes = ReadFileBytes(readOnly);
+    const std::string faultScript = FaultScript(pipe, readOnly);
+    const std::vector<std::string> faultMessages = {"Cannot open file " + pipe + ".", "Cannot create file " + pipe + ".",
+                                                    "Cannot create file " + readOnly + "."};
 
     HeadlessWindowSystem ws;
     SetWindowSystem(&ws);
@@ -158,6 +176,18 @@ TEST(Soak, WholeRoadRoundAfterRoundKeepsItsMemory) {
         ASSERT_EQ(printed.str(), firstPrinted) << "round " << round << " ended elsewhere than the first";
         const TBitmap cartoon = bmp::Decode(ReadFileBytes(saved));
         ASSERT_EQ(cartoon.Width(), 240) << "round " << round;
+        {
+            qv::test::LateWriter late(pipe);  // a reader stuck on the pipe fails the round, not the run
+            std::istringstream faults(faultScript);
+            std::ostringstream ignored;
+            ASSERT_EQ(qv::RunBatchScript(faults, ignored, ignored, *windows, ws), 1) << "round " << round;
+            ASSERT_FALSE(late.Stop()) << "round " << round << ": waited on the pipe";
+            std::vector<std::string> shown;
+            for (const auto& m : ws.messages) shown.push_back(m.text);
+            ASSERT_EQ(shown, faultMessages) << "round " << round;
+            ws.messages.clear();
+            ASSERT_EQ(ReadFileBytes(readOnly), keptBytes) << "round " << round;
+        }
         if (round == 1) afterFirst = MemoryKb();
         afterLast = MemoryKb();
     }

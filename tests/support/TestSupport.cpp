@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "FileFaults.h"
 
 #include <array>
 #include <cstdio>
@@ -50,9 +51,11 @@ void HeadlessWindows::TearDown() {
     vcl::SetWindowSystem(nullptr);
 }
 
-BatchRun RunBatch(const TempRoot& root, const std::string& script) {
+BatchRun RunBatch(const TempRoot& root, const std::string& script) { return RunBatchWith(root, script, ""); }
+
+BatchRun RunBatchWith(const TempRoot& root, const std::string& script, const std::string& before) {
     std::ofstream(root.Path() / "script.txt") << script;
-    const std::string command = "cd '" + root.Path().string() + "' && '" QUORVALE_BATCH_EXE "' script.txt 2>&1";
+    const std::string command = "cd '" + root.Path().string() + "' && " + before + " '" QUORVALE_BATCH_EXE "' script.txt 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     BatchRun r{-1, ""};
     if (!pipe) return r;
@@ -63,6 +66,8 @@ BatchRun RunBatch(const TempRoot& root, const std::string& script) {
     return r;
 }
 
-void WriteBmp(const vcl::TBitmap& bitmap, const std::string& path) { vcl::SaveBitmapFile(bitmap, path); }
+void WriteBmp(const vcl::TBitmap& bitmap, const std::string& path) {
+    vcl::SaveBitmapFile(bitmap, path, vcl::ReplaceMode::Atomic);  // a fixture needs no flush
+}
 
 }  // namespace qv::test
