@@ -2,6 +2,9 @@
 // 1,000 files' bytes from a warm cache: the scan should stay within 3x the plain read.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -9,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/WindowSet.h"
 #include "compose/GalleryForm.h"
 #include "compose/TileFit.h"
@@ -46,7 +50,7 @@ public:
                     }
                 }
                 const std::string path = folder + "part" + std::to_string(i) + ".bmp";
-                vcl::SaveBitmapFile(part, path);
+                vcl::SaveBitmapFile(part, path, vcl::ReplaceMode::Atomic);
                 files_.push_back(path);
             }
         }
@@ -125,6 +129,38 @@ void BM_ScanFourGalleries(benchmark::State& state) {
     state.counters["items"] = benchmark::Counter(double(items), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ScanFourGalleries)->Unit(benchmark::kMillisecond);
+
+// The four gallery scans of start-up next to the floor, reading the same 1,000 files' bytes in
+// this process (into one buffer that is already there), in the same run.
+void BM_ScanAgainstReadingTheBytes(benchmark::State& state) {
+    const auto& files = Root().Files();
+    std::vector<std::uint8_t> buffer(1 << 20, 1);
+    std::vector<std::unique_ptr<qv::TGalleryForm>> forms;
+    std::size_t items = 0;
+    bench::FigureAndFloor run;
+    run.Iterate(
+        state, [&] { forms.clear(); },
+        [&] {
+            for (const std::string& f : files) {
+                const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
+                if (fd < 0) std::abort();
+                benchmark::DoNotOptimize(vcl::ReadFully(fd, buffer.data(), buffer.size()));
+                ::close(fd);
+            }
+        },
+        [&] {
+            forms.push_back(std::make_unique<qv::TForm3>());
+            forms.push_back(std::make_unique<qv::TForm4>());
+            forms.push_back(std::make_unique<qv::TForm5>());
+            forms.push_back(std::make_unique<qv::TForm6>());
+            for (auto& g : forms) {
+                g->FormCreate();
+                items += g->ListView1->Items().size();
+            }
+        });
+    state.counters["items"] = benchmark::Counter(double(items), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ScanAgainstReadingTheBytes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The whole start-up: six windows, the galleries scanning their folders.
 void BM_StartUp(benchmark::State& state) {
