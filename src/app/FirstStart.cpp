@@ -42,7 +42,7 @@ bool PrepareDataRootOnFirstStart(const fs::path& programFolder) {
     if (!fs::is_directory(dataFolder / "parts", ec)) return false;
     const fs::path root = vcl::DataRoot();
     // Without a home folder the default root is relative to wherever the program was started.
-    if (!root.is_absolute() || fs::exists(root, ec) || ec) return false;
+    if (!fs::path(vcl::ConfiguredDataRoot()).is_absolute() || fs::exists(root, ec) || ec) return false;
     try {
         PrepareDataRoot(dataFolder, root);
         return true;

@@ -10,7 +10,7 @@ namespace vcl {
 
 namespace {
 
-std::string RootAsConfigured() {
+std::string RootFromEnvironment() {
     if (const char* root = std::getenv("QUORVALE_ROOT"); root && *root) return root;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quorvale";
     const char* home = std::getenv("HOME");
@@ -31,8 +31,10 @@ Settled& LastSettled() {
 
 }  // namespace
 
+std::string ConfiguredDataRoot() { return RootFromEnvironment(); }
+
 std::string DataRoot() {
-    std::string root = RootAsConfigured();
+    std::string root = RootFromEnvironment();
     if (root.front() == '/') return root;
     Settled& s = LastSettled();
     const std::lock_guard<std::mutex> hold(s.lock);

@@ -9,6 +9,10 @@ namespace vcl {
 // naming the same folder while a gallery scan works inside another.
 std::string DataRoot();
 
+// The data root as the environment gives it, before it is made absolute (relative without a home
+// folder, for instance).
+std::string ConfiguredDataRoot();
+
 // Makes the data root absolute against the current folder; start-up calls it first thing.
 void SettleDataRoot();
 
