@@ -10,20 +10,31 @@ SOAK_ROUNDS ?= 200
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-# Debian packages the build, the tests and the window need; the last line draws the icons,
-# checks the desktop files and manual pages, and builds the Debian package.
+# Debian packages the build, the tests and the window need; the line before the last draws the
+# icons, checks the desktop files and manual pages, and builds the Debian package; the last is
+# the assistant's face detection.
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins \
             qt6-image-formats-plugins libgl-dev libgtest-dev libgmock-dev libbenchmark-dev \
             fonts-noto-cjk xvfb xauth \
-            librsvg2-bin desktop-file-utils appstream man-db dpkg-dev
+            librsvg2-bin desktop-file-utils appstream man-db dpkg-dev \
+            libopencv-dev opencv-data
+# Of those, the ones installed without what they recommend (libopencv-dev would bring a Java
+# runtime along).
+LEAN_PACKAGES := libopencv-dev opencv-data
 
 .PHONY: deps build test run package bench fuzz soak sanitize clean
 
 deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	@missing=$$(for p in $(filter-out $(LEAN_PACKAGES),$(PACKAGES)); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	lean=$$(for p in $(LEAN_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing$$lean" ]; then $(SUDO) apt-get update -qq; fi; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
-	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi; \
+	if [ -n "$$lean" ]; then \
+	  echo "Installing:" $$lean; \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$lean; \
 	fi
 
 $(BUILD)/build.ninja:

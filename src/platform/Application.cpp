@@ -32,10 +32,13 @@ void TApplication::HandleException(std::exception_ptr error) {
     } catch (const EAbort&) {
         // a silent abort shows nothing
     } catch (const EPlatformError& e) {
+        ++messagesShown_;
         Ws().ShowError(Title, WithPeriod(e.what()));
     } catch (const std::bad_alloc&) {
+        ++messagesShown_;
         Ws().ShowError(Title, "Out of memory.");
     } catch (...) {
+        ++messagesShown_;
         Ws().ShowError(Title, "");
     }
 }
@@ -48,7 +51,10 @@ void TApplication::Run(const std::function<void()>& fn) {
     }
 }
 
-void TApplication::ShowMessage(const std::string& text) { Ws().ShowMessage(Title, text); }
+void TApplication::ShowMessage(const std::string& text) {
+    ++messagesShown_;
+    Ws().ShowMessage(Title, text);
+}
 
 void TApplication::SetCursor(int cursor) {
     cursor_ = cursor;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
@@ -37,10 +38,14 @@ public:
     void ProcessMessages();
     void Terminate();
     bool Terminated() const { return terminated_; }
+    // Message boxes shown so far (errors and plain messages); lets a caller that fires several
+    // commands in a row notice that one of them stopped with a message.
+    std::uint64_t MessagesShown() const { return messagesShown_; }
 
 private:
     int cursor_ = 0;
     bool terminated_ = false;
+    std::uint64_t messagesShown_ = 0;
 };
 
 TApplication& Application();

@@ -120,7 +120,9 @@ std::uint64_t TListView::Revision() const {
 }
 
 bool TOpenPictureDialog::Execute() {
-    auto chosen = Ws().OpenPictureDialog(PictureFilter(), FileName);
+    std::optional<std::string> chosen;
+    if (next_) chosen.swap(next_);
+    else chosen = Ws().OpenPictureDialog(PictureFilter(), FileName);
     if (!chosen) return false;
     FileName = *chosen;
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,12 @@ class TOpenPictureDialog {
 public:
     std::string FileName;  // the last name chosen successfully; empty until then
     bool Execute();        // true when the user chose a file
+    // The next Execute returns this name without asking anyone (the assistant feeds Open the
+    // picture it chose, as a user picking it would).
+    void AnswerNext(std::string path) { next_ = std::move(path); }
+
+private:
+    std::optional<std::string> next_;
 };
 
 class TSavePictureDialog {

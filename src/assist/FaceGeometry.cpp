@@ -1,0 +1,139 @@
+#include "FaceGeometry.h"
+
+#include <cmath>
+#include <limits>
+
+#include "ops/SkinSegmentation.h"
+
+namespace qv::assist {
+
+namespace {
+
+// Where the features of an average frontal face sit in a detector's face box, as fractions of
+// the box (measured on the Haar cascades' boxes; the box reaches from about the top of the
+// forehead to just under the mouth, and a little beyond the cheeks).
+constexpr double kEyeX = 0.30;       // left eye; the right one mirrors it
+constexpr double kEyeY = 0.40;
+constexpr double kMouthY = 0.78;
+constexpr double kForeheadTop = 0.03;
+constexpr double kChin = 1.10;
+constexpr double kHalfWidth = 0.43;
+
+BoxD ToBox(const vcl::TRect& r) { return {double(r.Left), double(r.Top), double(r.Width()), double(r.Height())}; }
+
+bool IsSkin(const vcl::TBitmap& picture, int x, int y) {
+    const std::uint8_t* p = picture.ScanLine(y) + std::size_t(x) * 3;
+    return IsSkinYCbCr(p[2], p[1], p[0]) || IsSkinHsv(p[2], p[1], p[0]);
+}
+
+// Share of skin-coloured pixels in the middle of a face box (forehead, cheeks, nose), sampled
+// on a grid of about 20 x 20.
+double SkinShare(const vcl::TBitmap& picture, const BoxD& box) {
+    const int x0 = std::max(0, int(box.x + box.w * 0.25)), x1 = std::min(picture.Width(), int(box.x + box.w * 0.75));
+    const int y0 = std::max(0, int(box.y + box.h * 0.2)), y1 = std::min(picture.Height(), int(box.y + box.h * 0.8));
+    if (x1 <= x0 || y1 <= y0) return 0;
+    const int step = std::max(1, std::min(x1 - x0, y1 - y0) / 20);
+    int skin = 0, all = 0;
+    for (int y = y0; y < y1; y += step)
+        for (int x = x0; x < x1; x += step) {
+            ++all;
+            skin += IsSkin(picture, x, y);
+        }
+    return all ? double(skin) / all : 0;
+}
+
+double Distance(PointD a, PointD b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The candidate whose centre lies inside the window (fractions of the face box) nearest to
+// the expected point; nothing when none does.
+std::optional<BoxD> Nearest(const std::vector<vcl::TRect>& candidates, const BoxD& face, PointD expected,
+                            double x0, double x1, double y0, double y1, double minW, double maxW) {
+    std::optional<BoxD> best;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (const vcl::TRect& r : candidates) {
+        const BoxD b = ToBox(r);
+        const double fx = (b.cx() - face.x) / face.w, fy = (b.cy() - face.y) / face.h, fw = b.w / face.w;
+        if (fx < x0 || fx > x1 || fy < y0 || fy > y1 || fw < minW || fw > maxW) continue;
+        const double d = Distance({b.cx(), b.cy()}, expected);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = b;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+bool FaceGeometry::Inside(double x, double y) const {
+    if (rx <= 0 || ry <= 0) return false;
+    const double dx = (x - centre.x) / rx, dy = (y - centre.y) / ry;
+    return dx * dx + dy * dy <= 1;
+}
+
+FaceGeometry FaceGeometry::Mapped(double originX, double originY, double scaleX, double scaleY) const {
+    auto map = [&](PointD p) { return PointD{(p.x - originX) * scaleX, (p.y - originY) * scaleY}; };
+    FaceGeometry g = *this;
+    g.box = {(box.x - originX) * scaleX, (box.y - originY) * scaleY, box.w * scaleX, box.h * scaleY};
+    g.leftEye = map(leftEye);
+    g.rightEye = map(rightEye);
+    g.mouth = map(mouth);
+    g.centre = map(centre);
+    g.rx = rx * scaleX;
+    g.ry = ry * scaleY;
+    return g;
+}
+
+FaceGeometry GeometryFromBox(const BoxD& box) {
+    FaceGeometry g;
+    g.box = box;
+    g.leftEye = {box.x + box.w * kEyeX, box.y + box.h * kEyeY};
+    g.rightEye = {box.x + box.w * (1 - kEyeX), box.y + box.h * kEyeY};
+    g.mouth = {box.cx(), box.y + box.h * kMouthY};
+    const double top = box.y + box.h * kForeheadTop, chin = box.y + box.h * kChin;
+    g.centre = {box.cx(), (top + chin) / 2};
+    g.rx = box.w * kHalfWidth;
+    g.ry = (chin - top) / 2;
+    return g;
+}
+
+std::optional<FaceGeometry> FindFace(const vcl::TBitmap& picture, FeatureDetector& detector) {
+    if (picture.Empty()) return std::nullopt;
+    const std::vector<FaceCandidate> faces = detector.Faces(picture);
+    std::optional<vcl::TRect> chosen;
+    double bestScore = -1;
+    for (const FaceCandidate& c : faces) {
+        const vcl::TRect& r = c.box;
+        if (r.Width() <= 0 || r.Height() <= 0) continue;
+        // The detector's belief first (a false face gathers few hits), then size and skin.
+        const double score = std::max(1, c.votes) * std::sqrt(double(r.Width()) * r.Height()) *
+                             (0.25 + SkinShare(picture, ToBox(r)));
+        if (score > bestScore) {
+            bestScore = score;
+            chosen = r;
+        }
+    }
+    if (!chosen) return std::nullopt;
+
+    FaceGeometry g = GeometryFromBox(ToBox(*chosen));
+    const BoxD& box = g.box;
+    const std::vector<vcl::TRect> eyes = detector.Eyes(picture, *chosen);
+    const auto left = Nearest(eyes, box, g.leftEye, 0.05, 0.5, 0.2, 0.6, 0.1, 0.45);
+    const auto right = Nearest(eyes, box, g.rightEye, 0.5, 0.95, 0.2, 0.6, 0.1, 0.45);
+    if (left) g.leftEye = {left->cx(), left->cy()};
+    if (right) g.rightEye = {right->cx(), right->cy()};
+    // One eye found: the other sits level with it.
+    if (left && !right) g.rightEye.y = g.leftEye.y;
+    if (right && !left) g.leftEye.y = g.rightEye.y;
+    g.eyesFound = left && right;
+
+    const auto mouth = Nearest(detector.Mouths(picture, *chosen), box, g.mouth, 0.25, 0.75, 0.62, 1.0, 0.15, 0.7);
+    if (mouth) g.mouth = {mouth->cx(), mouth->cy()};
+    g.mouthFound = mouth.has_value();
+
+    // Two eyes found: they say better than the box where the middle of the face is.
+    if (g.eyesFound) g.centre.x = (g.centre.x + (g.leftEye.x + g.rightEye.x) / 2) / 2;
+    return g;
+}
+
+}  // namespace qv::assist

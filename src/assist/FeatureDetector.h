@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/Types.h"
+
+namespace qv::assist {
+
+// What the assistant asks of a face detector: boxes in the picture's pixels, nothing more.
+// Which face is the portrait's, where the face region ends and what to do with the boxes are
+// the assistant's own rules (FaceGeometry.h), so a detector can be swapped (tests use a fake).
+struct FaceCandidate {
+    vcl::TRect box;
+    int votes = 1;  // how strongly the detector believes it (overlapping hits merged into it)
+};
+
+class FeatureDetector {
+public:
+    virtual ~FeatureDetector() = default;
+    // Every frontal face found, in any order.
+    virtual std::vector<FaceCandidate> Faces(const vcl::TBitmap& picture) = 0;
+    // Eyes and mouths inside the given face box (boxes may reach a little beyond it).
+    virtual std::vector<vcl::TRect> Eyes(const vcl::TBitmap& picture, const vcl::TRect& face) = 0;
+    virtual std::vector<vcl::TRect> Mouths(const vcl::TBitmap& picture, const vcl::TRect& face) = 0;
+};
+
+// The detector in use; none until a program or test installs one (the window and
+// quorvale-batch install the OpenCV one at start).
+FeatureDetector* Detector();
+void SetDetector(std::unique_ptr<FeatureDetector> detector);
+
+}  // namespace qv::assist

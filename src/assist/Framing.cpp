@@ -1,0 +1,47 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Rules.h"
+#include "image/WorkFiles.h"
+
+namespace qv::assist {
+
+namespace {
+// Room above the forehead for the hair and below the chin, as fractions of the face height.
+constexpr double kHairRoom = 0.30;
+constexpr double kChinRoom = 0.20;
+// A frame covering at least this share of both sides of the photo is the whole photo.
+constexpr double kWholeShare = 0.9;
+}  // namespace
+
+std::optional<vcl::TRect> FrameAroundFace(int photoWidth, int photoHeight, const FaceGeometry& face) {
+    if (photoWidth <= 0 || photoHeight <= 0) return std::nullopt;
+    const double faceHeight = face.Chin() - face.Top();
+    double h = faceHeight * (1 + kHairRoom + kChinRoom);
+    double w = h * kWorkWidth / kWorkHeight;
+    const double centreX = face.centre.x;
+    const double centreY = face.Top() - faceHeight * kHairRoom + h / 2;
+    // Too large for the photo: the largest frame of that shape that fits, on the same centre.
+    const double fit = std::min({1.0, photoWidth / w, photoHeight / h});
+    w *= fit;
+    h *= fit;
+    if (w >= kWholeShare * photoWidth && h >= kWholeShare * photoHeight) return std::nullopt;
+    int iw = std::max(1, int(std::lround(w)));
+    int ih = std::max(1, int(std::lround(double(iw) * kWorkHeight / kWorkWidth)));
+    iw = std::min(iw, photoWidth);
+    ih = std::min(ih, photoHeight);
+    const int left = std::clamp(int(std::lround(centreX - iw / 2.0)), 0, photoWidth - iw);
+    const int top = std::clamp(int(std::lround(centreY - ih / 2.0)), 0, photoHeight - ih);
+    return vcl::TRect{left, top, left + iw, top + ih};
+}
+
+vcl::TBitmap CropBitmap(const vcl::TBitmap& picture, const vcl::TRect& rect) {
+    vcl::TBitmap crop(rect.Width(), rect.Height());
+    for (int y = 0; y < rect.Height(); ++y)
+        std::memcpy(crop.ScanLine(y), picture.ScanLine(rect.Top + y) + std::size_t(rect.Left) * 3,
+                    std::size_t(rect.Width()) * 3);
+    return crop;
+}
+
+}  // namespace qv::assist

@@ -1,0 +1,66 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FaceGeometry.h"
+
+namespace qv::assist {
+
+// The assistant's proposals: each takes pictures the program itself made (the photo, the
+// feature pane, the binarisation) and the face found in them, and returns the input a user
+// would give the ordinary command.
+
+// Framing: the 212:160 rectangle of the photo to open so that the face fills most of the
+// working picture with room above for the hair and below for the chin, kept inside the photo.
+// Nothing when that rectangle would be (nearly) the whole photo: the face already fills it.
+std::optional<vcl::TRect> FrameAroundFace(int photoWidth, int photoHeight, const FaceGeometry& face);
+
+// Copy of a rectangle of a picture.
+vcl::TBitmap CropBitmap(const vcl::TBitmap& picture, const vcl::TRect& rect);
+
+// Where hair is looked for: a band across the top of the head just above the forehead,
+// clipped to the picture (empty when the face touches the picture's top).
+vcl::TRect HairBand(const FaceGeometry& face, int width, int height);
+
+// Threshold for the binarisation of the feature picture: the hair above the forehead at or
+// below it (black), the skin of the face above it (white), as far as the two can be told
+// apart by luma; leaning towards the hair, so that a background a little lighter than the
+// hair stays white. Nothing when the picture holds no hair band or no face.
+std::optional<int> ProposeThreshold(const vcl::TBitmap& feature, const FaceGeometry& face);
+
+// Seed on the binarised picture: the black pixel of the hair band with the most black around
+// it. When the band holds no dark hair (light or no hair), a white pixel of the band with
+// white on all four sides, so that the grown region stays empty rather than taking in the
+// face or the background. Nothing when the band is empty.
+struct SeedProposal {
+    vcl::TPoint point;
+    bool darkHair = false;
+};
+std::optional<SeedProposal> ProposeSeed(const vcl::TBitmap& binarised, const FaceGeometry& face);
+
+// Outline: 12 points round the face region, clockwise from the top of the forehead, as end
+// and control points of four cubic Bezier segments (end, control, control, end, ...); closing
+// the outline adds the first point again, which makes the 13 the Bezier chain needs. Clamped
+// to the picture.
+std::vector<vcl::TPoint> ProposeOutline(const FaceGeometry& face, int width, int height);
+
+// Part placement: centres of the stamps on the working picture. Brows sit above the eyes, far
+// enough that the two parts do not overlap.
+struct PartCentres {
+    PointD leftEye, rightEye, leftBrow, rightBrow, mouth;
+};
+PartCentres PlaceParts(const FaceGeometry& face, int eyePartHeight, int browPartHeight);
+
+// Top-left corner at which a part of the given size is stamped so that its centre lies at c.
+vcl::TPoint StampCorner(PointD c, int partWidth, int partHeight);
+
+// Part choice from a gallery's captions (in gallery order): the first picture the
+// composition window can read (a .bmp name). For a caption that names a side ("left"), its
+// twin with the other side ("right") goes on the right when the gallery has it.
+struct PartChoice {
+    std::string left, right;  // equal when the part has no twin
+};
+std::optional<PartChoice> ChoosePart(const std::vector<std::string>& captions);
+
+}  // namespace qv::assist

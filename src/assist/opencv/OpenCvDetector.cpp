@@ -1,0 +1,124 @@
+#include "OpenCvDetector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/objdetect.hpp>
+
+#include "platform/Errors.h"
+
+namespace qv::assist {
+
+namespace {
+
+// Faces are searched on a copy whose short side is at most this long: portraits hold faces of
+// at least a tenth of that, which leaves the cascades' 24-pixel windows enough detail.
+constexpr int kFaceSearchSide = 220;
+// Eyes and mouths are searched on the face box scaled to this width.
+constexpr int kFeatureFaceWidth = 120;
+
+// Grey copy of a rectangle of the bitmap.
+cv::Mat GreyOf(const vcl::TBitmap& picture, const cv::Rect& area) {
+    // The bitmap's rows are blue, green, red without padding: OpenCV's own layout.
+    const cv::Mat bgr(picture.Height(), picture.Width(), CV_8UC3, const_cast<std::uint8_t*>(picture.Bits()),
+                      picture.RowBytes());
+    cv::Mat grey;
+    cv::cvtColor(bgr(area), grey, cv::COLOR_BGR2GRAY);
+    return grey;
+}
+
+cv::Mat Scaled(const cv::Mat& m, double scale) {
+    if (scale >= 1) return m.clone();
+    cv::Mat out;
+    cv::resize(m, out, cv::Size(), scale, scale, cv::INTER_AREA);
+    return out;
+}
+
+class OpenCvDetector : public FeatureDetector {
+public:
+    explicit OpenCvDetector(std::string folder) : folder_(std::move(folder)) {}
+
+    std::vector<FaceCandidate> Faces(const vcl::TBitmap& picture) override {
+        if (picture.Empty()) return {};
+        const cv::Mat grey = GreyOf(picture, cv::Rect(0, 0, picture.Width(), picture.Height()));
+        const double scale = std::min(1.0, double(kFaceSearchSide) / std::min(grey.cols, grey.rows));
+        cv::Mat small = Scaled(grey, scale);
+        cv::equalizeHist(small, small);
+        std::vector<cv::Rect> found;
+        std::vector<int> votes;
+        Cascade(face_, "haarcascade_frontalface_default.xml")
+            .detectMultiScale(small, found, votes, 1.1, 4, 0, cv::Size(20, 20));
+        // The second cascade finds some faces the first misses (strong light, cartoon-like).
+        if (found.empty())
+            Cascade(faceAlt_, "haarcascade_frontalface_alt2.xml")
+                .detectMultiScale(small, found, votes, 1.1, 3, 0, cv::Size(20, 20));
+        const std::vector<vcl::TRect> boxes = Back(found, scale, 0, 0);
+        std::vector<FaceCandidate> faces;
+        for (std::size_t i = 0; i < boxes.size(); ++i) faces.push_back({boxes[i], i < votes.size() ? votes[i] : 1});
+        return faces;
+    }
+
+    std::vector<vcl::TRect> Eyes(const vcl::TBitmap& picture, const vcl::TRect& face) override {
+        // The upper part of the face box.
+        return InRegion(picture, face, 0.0, 0.65, Cascade(eye_, "haarcascade_eye.xml"), 3, 0.1);
+    }
+
+    std::vector<vcl::TRect> Mouths(const vcl::TBitmap& picture, const vcl::TRect& face) override {
+        // The lower part of the face box and a little below it.
+        return InRegion(picture, face, 0.55, 1.1, Cascade(smile_, "haarcascade_smile.xml"), 12, 0.2);
+    }
+
+private:
+    cv::CascadeClassifier& Cascade(cv::CascadeClassifier& c, const char* file) {
+        if (c.empty()) {
+            cv::setNumThreads(1);  // the same boxes on every run, and no threads left behind
+            const std::string path = Folder() + "/" + file;
+            if (!c.load(path)) throw vcl::EPlatformError("Cannot open file " + path);
+        }
+        return c;
+    }
+
+    std::string Folder() const {
+        if (const char* env = std::getenv("QUORVALE_CASCADE_DIR"); env && *env) return env;
+        if (!folder_.empty()) return folder_;
+        return QUORVALE_CASCADE_DIR;
+    }
+
+    std::vector<vcl::TRect> InRegion(const vcl::TBitmap& picture, const vcl::TRect& face, double fromY, double toY,
+                                     cv::CascadeClassifier& cascade, int neighbours, double minShare) {
+        const cv::Rect area = cv::Rect(face.Left, face.Top + int(face.Height() * fromY), face.Width(),
+                                       int(face.Height() * (toY - fromY))) &
+                              cv::Rect(0, 0, picture.Width(), picture.Height());
+        if (area.width < 8 || area.height < 8) return {};
+        const cv::Mat grey = GreyOf(picture, area);
+        const double scale = std::min(1.0, double(kFeatureFaceWidth) / face.Width());
+        cv::Mat small = Scaled(grey, scale);
+        cv::equalizeHist(small, small);
+        const int minSide = std::max(8, int(small.cols * minShare));
+        std::vector<cv::Rect> found;
+        cascade.detectMultiScale(small, found, 1.1, neighbours, 0, cv::Size(minSide, minSide / 2));
+        return Back(found, scale, area.x, area.y);
+    }
+
+    static std::vector<vcl::TRect> Back(const std::vector<cv::Rect>& found, double scale, int dx, int dy) {
+        std::vector<vcl::TRect> out;
+        for (const cv::Rect& r : found) {
+            const int l = dx + int(std::lround(r.x / scale)), t = dy + int(std::lround(r.y / scale));
+            out.push_back({l, t, l + int(std::lround(r.width / scale)), t + int(std::lround(r.height / scale))});
+        }
+        return out;
+    }
+
+    std::string folder_;
+    cv::CascadeClassifier face_, faceAlt_, eye_, smile_;
+};
+
+}  // namespace
+
+std::unique_ptr<FeatureDetector> MakeOpenCvDetector(std::string cascadeFolder) {
+    return std::make_unique<OpenCvDetector>(std::move(cascadeFolder));
+}
+
+}  // namespace qv::assist
