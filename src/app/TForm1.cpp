@@ -4,7 +4,7 @@ namespace qv {
 
 using namespace vcl;
 
-TForm1::TForm1() : TForm("Form1", "Quorvale ", 200, 146, 797, 596) {
+TForm1::TForm1() : TForm("Form1", "Quorvale ", 200, 146, 797, 596), assistant_(std::make_unique<Assistant>(*this)) {
     BuildLayout();
     BuildMenu();
     Route();
@@ -139,6 +139,13 @@ void TForm1::BuildMenu() {
     feature.Add("OpenForm", "開啟Form2", "open the composition window");
     feature.Add("N2", "貝茲曲線", "Bezier curve");
     feature.Add("N4", "臉部結合髮型", "combine face with hair style");
+    TMenuItem& assist = bar.Add("Auto1", "自動", "auto");
+    assist.Add("AutoFrame1", "取臉開檔", "open framed on the face");
+    assist.Add("AutoThreshold1", "自動閥值", "threshold");
+    assist.Add("AutoSeed1", "自動種子", "seed");
+    assist.Add("AutoOutline1", "自動輪廓", "outline");
+    assist.Add("AutoParts1", "自動五官", "parts");
+    assist.Add("AutoCartoon1", "一鍵卡通", "cartoon in one step");
 }
 
 void TForm1::Route() {
@@ -160,6 +167,12 @@ void TForm1::Route() {
     click("OpenForm", &TForm1::OpenFormClick);
     click("N2", &TForm1::N2Click);
     click("N4", &TForm1::N4Click);
+    click("AutoFrame1", &TForm1::AutoFrame1Click);
+    click("AutoThreshold1", &TForm1::AutoThreshold1Click);
+    click("AutoSeed1", &TForm1::AutoSeed1Click);
+    click("AutoOutline1", &TForm1::AutoOutline1Click);
+    click("AutoParts1", &TForm1::AutoParts1Click);
+    click("AutoCartoon1", &TForm1::AutoCartoon1Click);
     click("Button1", &TForm1::Button1Click);
     click("Button2", &TForm1::Button2Click);
     click("Button3", &TForm1::Button3Click);

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "Assistant.h"
 #include "platform/Form.h"
 
 namespace qv {
@@ -42,6 +45,14 @@ public:
     void OpenFormClick();
     void N2Click();
     void N4Click();
+    // Assistant menu.
+    void AutoFrame1Click();
+    void AutoThreshold1Click();
+    void AutoSeed1Click();
+    void AutoOutline1Click();
+    void AutoParts1Click();
+    void AutoCartoon1Click();
+    Assistant& Assist() { return *assistant_; }
     // Controls.
     void ScrollBar1Change();
     void Button1Click();
@@ -62,6 +73,7 @@ private:
     void Route();
     int filterWidth_ = 0;   // size of the picture held in FilterGrid
     int filterHeight_ = 0;
+    std::unique_ptr<Assistant> assistant_;
     friend class TForm1Access;
 };
 

@@ -13,6 +13,9 @@
 #include "app/ProgramOptions.h"
 #include "app/WindowSet.h"
 #include "platform/Application.h"
+#if QUORVALE_WITH_OPENCV
+#include "assist/opencv/OpenCvDetector.h"
+#endif
 
 int main(int argc, char** argv) {
     // Before the toolkit starts, so --help and --version need no display.
@@ -27,6 +30,9 @@ int main(int argc, char** argv) {
     qv::RegisterQtImageDecoders();
     qv::RegisterQtImageEncoders();
     qv::PrepareDataRootOnFirstStart(qv::ProgramFolder());
+#if QUORVALE_WITH_OPENCV
+    qv::assist::SetDetector(qv::assist::MakeOpenCvDetector());
+#endif
     qv::QtWindowSystem ws;
     vcl::SetWindowSystem(&ws);
     try {
@@ -46,5 +52,8 @@ int main(int argc, char** argv) {
         vcl::Application().HandleException(std::current_exception());
     }
     vcl::SetWindowSystem(nullptr);
+#if QUORVALE_WITH_OPENCV
+    qv::assist::SetDetector(nullptr);
+#endif
     return 0;
 }

@@ -130,6 +130,7 @@ TEST_F(StartupTest, MenuBarHoldsEveryCommandInOrder) {
         {"膚色分離", {"以HSV為基準", "以YCbCr為基準"}},
         {"邊緣偵測", {"Sobel 邊緣偵測"}},
         {"二次處理", {"開啟Form2", "貝茲曲線", "臉部結合髮型"}},
+        {"自動", {"取臉開檔", "自動閥值", "自動種子", "自動輪廓", "自動五官", "一鍵卡通"}},
     };
     const TMenuItem* bar = qv::Form1->Menu();
     ASSERT_EQ(bar->Items.size(), expected.size());

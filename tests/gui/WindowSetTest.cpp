@@ -44,6 +44,14 @@ TEST(GuiWindowSet, MenuBarHoldsTheCommandsInOrder) {
         {"SkinSegmentation1", "膚色分離", {{"SkinColorSegmentation1", "以HSV為基準"}, {"YCbCr1", "以YCbCr為基準"}}},
         {"Edge1", "邊緣偵測", {{"SobelsEdgeSetection1", "Sobel 邊緣偵測"}}},
         {"Feature1", "二次處理", {{"OpenForm", "開啟Form2"}, {"N2", "貝茲曲線"}, {"N4", "臉部結合髮型"}}},
+        {"Auto1",
+         "自動",
+         {{"AutoFrame1", "取臉開檔"},
+          {"AutoThreshold1", "自動閥值"},
+          {"AutoSeed1", "自動種子"},
+          {"AutoOutline1", "自動輪廓"},
+          {"AutoParts1", "自動五官"},
+          {"AutoCartoon1", "一鍵卡通"}}},
     };
     const QList<QAction*> bar = s.Window("Form1").menuBar()->actions();
     ASSERT_EQ(bar.size(), qsizetype(expected.size()));

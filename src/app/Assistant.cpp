@@ -1,0 +1,242 @@
+#include "Assistant.h"
+
+#include <filesystem>
+
+#include "TForm1.h"
+#include "WindowSet.h"
+#include "assist/Rules.h"
+#include "image/WorkFiles.h"
+#include "platform/Application.h"
+#include "platform/Paths.h"
+
+namespace qv {
+
+using namespace vcl;
+
+namespace {
+// The crop round the face, opened as a photo; Reload brings it back from here.
+constexpr const char* kFrameFile = "D:\\RG\\frame.bmp";
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+}  // namespace
+
+std::string BatchWord(const std::string& word) {
+    if (word.find_first_of(" \t") == std::string::npos && !word.empty()) return word;
+    return "\"" + word + "\"";
+}
+
+bool Assistant::Say(const std::string& text) {
+    Application().ShowMessage(text);
+    return false;
+}
+
+void Assistant::Record(const std::string& line) {
+    if (recording_) recording_->push_back(line);
+}
+
+bool Assistant::Quiet(std::uint64_t before) const { return Application().MessagesShown() == before; }
+
+bool Assistant::Click(const std::string& form, const std::string& item) {
+    Record("click " + form + "." + item);
+    const std::uint64_t before = Application().MessagesShown();
+    Form(form).Fire(item, TEventKind::Click);
+    return Quiet(before);
+}
+
+bool Assistant::Scroll(int position) {
+    const std::uint64_t before = Application().MessagesShown();
+    TScrollBar& bar = *form_.ScrollBar1;
+    // The change handler runs only when the bar moves: from the same position, step off first.
+    if (bar.Position() == position) {
+        const int aside = position > bar.Min ? position - 1 : position + 1;
+        Record("scroll Form1.ScrollBar1 " + std::to_string(aside));
+        bar.SetPosition(aside);
+        if (!Quiet(before)) return false;
+    }
+    Record("scroll Form1.ScrollBar1 " + std::to_string(position));
+    bar.SetPosition(position);
+    return Quiet(before);
+}
+
+bool Assistant::MouseDown(const std::string& form, const std::string& control, int x, int y) {
+    Record("mouse down " + form + "." + control + " " + std::to_string(x) + " " + std::to_string(y));
+    const std::uint64_t before = Application().MessagesShown();
+    TEventArgs args;
+    args.X = x;
+    args.Y = y;
+    Form(form).Fire(control, TEventKind::MouseDown, args);
+    return Quiet(before);
+}
+
+bool Assistant::Drag(TGalleryForm& gallery, const std::string& caption, int x, int y) {
+    Record("drag " + gallery.Name() + ".ListView1 " + BatchWord(caption) + " Form2.Image2 " + std::to_string(x) + " " +
+           std::to_string(y));
+    const std::uint64_t before = Application().MessagesShown();
+    gallery.ListView1->Select(gallery.ListView1->IndexOf(caption));
+    TEventArgs args;
+    args.Source = gallery.ListView1;
+    args.X = x;
+    args.Y = y;
+    Form2->Fire("Image2", TEventKind::DragOver, args);
+    if (args.Accept) Form2->Fire("Image2", TEventKind::DragDrop, args);
+    return Quiet(before);
+}
+
+TForm& Assistant::Form(const std::string& name) {
+    if (name == "Form2") return *Form2;
+    return form_;
+}
+
+const assist::FaceGeometry* Assistant::SourceFace() {
+    const std::uint64_t revision = form_.Image1->Revision();
+    if (!faceCached_ || faceRevision_ != revision) {
+        face_ = assist::FindFace(form_.Image1->Picture().Bitmap(), *assist::Detector());
+        faceRevision_ = revision;
+        faceCached_ = true;
+    }
+    return face_ ? &*face_ : nullptr;
+}
+
+std::optional<assist::FaceGeometry> Assistant::WorkFace() {
+    const TBitmap* source = form_.Image1->Picture().BitmapOrNull();
+    if (!source || source->Empty()) {
+        Say(kNoPhotoMessage);
+        return std::nullopt;
+    }
+    if (!assist::Detector()) {
+        Say(kNoDetectorMessage);
+        return std::nullopt;
+    }
+    const assist::FaceGeometry* face = SourceFace();
+    if (!face) {
+        Say(kNoFaceMessage);
+        return std::nullopt;
+    }
+    // Open resamples the source pane's picture to the working size.
+    return face->Mapped(0, 0, double(kWorkWidth) / source->Width(), double(kWorkHeight) / source->Height());
+}
+
+bool Assistant::Frame() {
+    if (!assist::Detector()) return Say(kNoDetectorMessage);
+    TOpenPictureDialog ask;
+    ask.FileName = form_.OpenPictureDialog1.FileName;
+    if (!ask.Execute()) return false;
+    const std::string photoPath = ask.FileName;
+    const TBitmap photo = LoadPictureFile(photoPath);
+    const std::optional<assist::FaceGeometry> face = assist::FindFace(photo, *assist::Detector());
+    if (!face) return Say(kNoFaceMessage);
+
+    const std::optional<TRect> frame = assist::FrameAroundFace(photo.Width(), photo.Height(), *face);
+    std::string openPath = photoPath;
+    if (frame) {
+        openPath = HostPath(kFrameFile);
+        SaveBitmapFile(assist::CropBitmap(photo, *frame), openPath);
+    }
+    Record("answer " + BatchWord(AbsolutePath(photoPath)));
+    Record("click Form1.AutoFrame1");
+    const std::uint64_t before = Application().MessagesShown();
+    form_.OpenPictureDialog1.AnswerNext(openPath);
+    form_.Fire("Open1", TEventKind::Click);
+    if (!Quiet(before)) return false;
+
+    // The face is known in the opened picture already.
+    face_ = frame ? face->Mapped(frame->Left, frame->Top, 1, 1) : *face;
+    faceRevision_ = form_.Image1->Revision();
+    faceCached_ = true;
+    report_ = AssistReport{};
+    report_.photo = photoPath;
+    report_.frame = frame ? *frame : TRect{0, 0, photo.Width(), photo.Height()};
+    report_.face = TRect{int(face->box.x), int(face->box.y), int(face->box.x + face->box.w), int(face->box.y + face->box.h)};
+    return true;
+}
+
+bool Assistant::Threshold() {
+    const std::optional<assist::FaceGeometry> face = WorkFace();
+    if (!face) return false;
+    const TBitmap* feature = form_.Image2->Picture().BitmapOrNull();
+    if (!feature || feature->Empty()) return Say(kNoPhotoMessage);
+    const std::optional<int> threshold = assist::ProposeThreshold(*feature, *face);
+    if (!threshold) return Say(kNoHairRoomMessage);
+    report_.threshold = threshold;
+    return Scroll(*threshold);
+}
+
+bool Assistant::Seed() {
+    const std::optional<assist::FaceGeometry> face = WorkFace();
+    if (!face) return false;
+    const TBitmap* binarised = form_.Image3->Picture().BitmapOrNull();
+    if (!binarised || binarised->Empty()) return Say(kNoBinarisationMessage);
+    const std::optional<assist::SeedProposal> seed = assist::ProposeSeed(*binarised, *face);
+    if (!seed) return Say(kNoHairRoomMessage);
+    report_.seed = seed->point;
+    return MouseDown("Form1", "Image3", seed->point.X, seed->point.Y);
+}
+
+bool Assistant::Outline() {
+    const std::optional<assist::FaceGeometry> face = WorkFace();
+    if (!face) return false;
+    const TBitmap* feature = form_.Image2->Picture().BitmapOrNull();
+    if (!feature || feature->Empty()) return Say(kNoPhotoMessage);
+    const std::vector<TPoint> points = assist::ProposeOutline(*face, feature->Width(), feature->Height());
+    if (!Click("Form1", "Button1")) return false;
+    for (const TPoint& p : points)
+        if (!MouseDown("Form1", "Image2", p.X, p.Y)) return false;
+    report_.outline = points;
+    return Click("Form1", "Button3");
+}
+
+bool Assistant::Parts() {
+    const std::optional<assist::FaceGeometry> face = WorkFace();
+    if (!face) return false;
+    struct Gallery {
+        TGalleryForm* form;
+        const char* name;
+        std::optional<assist::PartChoice> choice;
+    };
+    Gallery galleries[] = {{Form3, "eye", {}}, {Form4, "eyebrow", {}}, {Form5, "mouth", {}}};
+    for (Gallery& g : galleries) {
+        std::vector<std::string> captions;
+        for (const TListItem& item : g.form->ListView1->Items()) captions.push_back(item.Caption);
+        g.choice = assist::ChoosePart(captions);
+        if (!g.choice) return Say(std::string("The ") + g.name + " gallery has no parts");
+    }
+    if (!Click("Form1", "OpenForm")) return false;
+
+    // A part is dragged in once and stamped at each of its places, centred there.
+    auto bring = [&](Gallery& g, const std::string& caption, assist::PointD c) {
+        return Drag(*g.form, caption, int(c.x), int(c.y));
+    };
+    auto stamp = [&](Gallery& g, const std::string& caption, assist::PointD c) {
+        const TPicture& part = Form2->Image3->Picture();
+        const TPoint corner = assist::StampCorner(c, part.Width(), part.Height());
+        if (!MouseDown("Form2", "Image2", corner.X, corner.Y)) return false;
+        report_.parts.push_back({g.name, caption, corner.X + part.Width() / 2, corner.Y + part.Height() / 2});
+        return true;
+    };
+    auto pair = [&](Gallery& g, assist::PointD left, assist::PointD right) {
+        if (!stamp(g, g.choice->left, left)) return false;
+        if (g.choice->right != g.choice->left && !bring(g, g.choice->right, right)) return false;
+        return stamp(g, g.choice->right, right);
+    };
+    Gallery &eye = galleries[0], &brow = galleries[1], &mouth = galleries[2];
+    assist::PartCentres at = assist::PlaceParts(*face, 0, 0);
+    if (!bring(eye, eye.choice->left, at.leftEye)) return false;
+    const int eyeHeight = Form2->Image3->Picture().Height();
+    if (!pair(eye, at.leftEye, at.rightEye)) return false;
+    if (!bring(brow, brow.choice->left, at.leftBrow)) return false;
+    // How far above the eyes the brows go depends on both parts' heights.
+    at = assist::PlaceParts(*face, eyeHeight, Form2->Image3->Picture().Height());
+    if (!pair(brow, at.leftBrow, at.rightBrow)) return false;
+    return bring(mouth, mouth.choice->left, at.mouth) && stamp(mouth, mouth.choice->left, at.mouth);
+}
+
+bool Assistant::Cartoon() {
+    return Frame() && Threshold() && Seed() && Click("Form1", "Button2") && Outline() && Click("Form1", "N2") &&
+           Click("Form1", "N3") && Click("Form1", "N4") && Parts();
+}
+
+}  // namespace qv
