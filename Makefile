@@ -54,8 +54,11 @@ run: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# OpenCV is not built with the sanitizers: the assistant's rules and menu run there with the
+# tests' colour-keyed detector, the OpenCV detector in the plain build.
 sanitize: deps
-	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVALE_SANITIZE=ON -DQUORVALE_GUI=$(SAN_GUI)
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVALE_SANITIZE=ON -DQUORVALE_GUI=$(SAN_GUI) \
+	  -DQUORVALE_OPENCV=OFF
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 

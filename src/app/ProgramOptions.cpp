@@ -69,7 +69,47 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
                    "     error as \"error: TEXT\" or \"message: TEXT\")\n"
                    "  2  a malformed script (with its line number), an unreadable SCRIPT or a wrong\n"
                    "     command line");
+    bool outGiven = false, jobsGiven = false, shardGiven = false;
+    parser.Flag("--cartoon",
+                "make a cartoon of every PHOTO (a folder: its pictures, sorted by name)\n"
+                "instead of running a script: NAME.png, NAME.face.png, NAME.qvb, NAME.json",
+                [&] { options.cartoon = true; });
+    parser.Value("--out", "DIR", "with --cartoon: the folder to write into (default: the current one)",
+                 [&](const std::string& v) -> std::string {
+                     if (v.empty()) return "a folder is needed";
+                     options.out = v;
+                     outGiven = true;
+                     return {};
+                 });
+    parser.Value("--jobs", "N", "with --cartoon: photos made at once (default: the number of cores)",
+                 [&](const std::string& v) -> std::string {
+                     if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos || std::stoi(v) < 1)
+                         return "a number of at least 1 is needed";
+                     options.jobs = std::stoi(v);
+                     jobsGiven = true;
+                     return {};
+                 });
+    parser.Value("--shard", "I/N", "with --cartoon: only every N-th photo, from the I-th (0-based)",
+                 [&](const std::string& v) -> std::string {
+                     const auto slash = v.find('/');
+                     auto number = [](const std::string& t) {
+                         return !t.empty() && t.size() <= 6 && t.find_first_not_of("0123456789") == std::string::npos;
+                     };
+                     if (slash == std::string::npos || !number(v.substr(0, slash)) || !number(v.substr(slash + 1)))
+                         return "I/N with 0 <= I < N is needed";
+                     options.shard = std::stoi(v.substr(0, slash));
+                     options.shards = std::stoi(v.substr(slash + 1));
+                     if (options.shards < 1 || options.shard >= options.shards) return "I/N with 0 <= I < N is needed";
+                     shardGiven = true;
+                     return {};
+                 });
     if (auto status = parser.Parse(argc, argv, out, err)) return status;
+    if (options.cartoon) {
+        if (parser.Operands().empty()) return parser.UsageError(err, "--cartoon needs a PHOTO or a folder");
+        options.photos = parser.Operands();
+        return std::nullopt;
+    }
+    if (outGiven || jobsGiven || shardGiven) return parser.UsageError(err, "--out, --jobs and --shard go with --cartoon");
     if (parser.Operands().empty()) return parser.UsageError(err, "no SCRIPT given (- reads standard input)");
     if (parser.Operands().size() > 1) return parser.UsageError(err, "one SCRIPT at a time");
     options.script = parser.Operands().front();

@@ -2,6 +2,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qv {
 
@@ -18,6 +19,12 @@ std::optional<int> ParseWindowOptions(int argc, const char* const* argv, WindowO
 
 struct BatchOptions {
     std::string script;  // a file, or "-" for standard input
+    // --cartoon PHOTO-OR-FOLDER... instead of a script.
+    bool cartoon = false;
+    std::vector<std::string> photos;
+    std::string out = ".";  // --out DIR
+    int jobs = 0;           // --jobs N; 0: the number of cores
+    int shard = 0, shards = 1;  // --shard I/N
 };
 std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options, std::ostream& out,
                                      std::ostream& err);

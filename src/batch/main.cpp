@@ -1,25 +1,49 @@
 // quorvale-batch [OPTION]... SCRIPT | -: builds the windows headless, as start-up does, and runs
 // one event a line from the script.
 #include <fstream>
+#include <string>
 #include <iostream>
 
 #include "app/FirstStart.h"
 #include "app/ProgramOptions.h"
 #include "app/WindowSet.h"
 #include "batch/BatchRunner.h"
+#include "batch/Cartoon.h"
 #include "platform/HeadlessWindowSystem.h"
 #if QUORVALE_WITH_QT_DECODERS
 #include "qtshell/QtImageDecoders.h"
 #include "qtshell/QtImageEncoders.h"
 #endif
+#if QUORVALE_WITH_OPENCV
+#include "assist/opencv/OpenCvDetector.h"
+#endif
+
+namespace {
+// The assistant's detector for the run: the cartoon commands and scripts that click its menu.
+struct Detector {
+#if QUORVALE_WITH_OPENCV
+    Detector() { qv::assist::SetDetector(qv::assist::MakeOpenCvDetector()); }
+    ~Detector() { qv::assist::SetDetector(nullptr); }
+#endif
+};
+}  // namespace
 
 int main(int argc, char** argv) {
+    // The child process of --cartoon (not for users): PHOTO OUTDIR FAILUREFILE.
+    const bool child = argc == 5 && std::string(argv[1]) == "--cartoon-one";
     qv::BatchOptions options;
-    if (const auto status = qv::ParseBatchOptions(argc, argv, options, std::cout, std::cerr)) return *status;
+    if (!child)
+        if (const auto status = qv::ParseBatchOptions(argc, argv, options, std::cout, std::cerr)) return *status;
 #if QUORVALE_WITH_QT_DECODERS
     qv::RegisterQtImageDecoders();
     qv::RegisterQtImageEncoders();
 #endif
+    Detector detector;
+    if (child) return qv::RunOneCartoon(argv[2], argv[3], argv[4], argv[0]);
+    if (options.cartoon) {
+        qv::PrepareDataRootOnFirstStart(qv::ProgramFolder());
+        return qv::RunCartoonCommand(options, argv[0]);
+    }
     std::ifstream file;
     std::istream* script = &std::cin;
     if (options.script != "-") {

@@ -1,0 +1,197 @@
+// quorvale-batch --cartoon on folders of photos: outputs, parallel jobs, shards, the replay
+// script, and photos that cannot make a cartoon.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "TestSupport.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// Width and height from a BMP or PNG header.
+std::pair<int, int> PictureSize(const fs::path& p) {
+    const std::string b = Bytes(p);
+    auto le = [&](std::size_t at) { return int(std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8 | std::uint8_t(b[at + 2]) << 16); };
+    auto be = [&](std::size_t at) { return int(std::uint8_t(b[at]) << 24 | std::uint8_t(b[at + 1]) << 16 | std::uint8_t(b[at + 2]) << 8 | std::uint8_t(b[at + 3])); };
+    if (b.size() >= 26 && b.compare(0, 2, "BM") == 0) return {le(18), std::abs(le(22))};
+    if (b.size() >= 24 && b.compare(1, 3, "PNG") == 0) return {be(16), be(20)};
+    return {0, 0};
+}
+
+std::string LastLine(const std::string& out) {
+    std::string s = out;
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    return s.substr(s.find_last_of('\n') + 1);
+}
+
+class CartoonBatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+#if !QUORVALE_WITH_OPENCV
+        GTEST_SKIP() << "quorvale-batch is built without a face detector";
+#endif
+        const fs::path sample = fs::path(QUORVALE_ASSETS) / "sample" / "face.bmp";
+        if (!fs::exists(sample)) GTEST_SKIP() << "the sample photo is not here";
+        // The galleries of the data root hold the sample parts.
+        for (const char* g : {"eye", "eyebrow", "mouth", "body"}) {
+            fs::create_directories(root.Path() / "D" / g);
+            for (const auto& e : fs::directory_iterator(fs::path(QUORVALE_ASSETS) / "parts" / g))
+                fs::copy_file(e.path(), root.Path() / "D" / g / e.path().filename());
+        }
+        photos = root.Path() / "photos";
+        fs::create_directories(photos);
+        // Three photos: the sample, its mirror image, and the sample off to the right of a wider canvas.
+        const vcl::TBitmap face = vcl::LoadPictureFile(sample.string());
+        fs::copy_file(sample, photos / "a.bmp");
+        WriteBmp(MakeBitmap(face.Width(), face.Height(), [&](int x, int y) { return face.GetPixel(face.Width() - 1 - x, y); }),
+                 (photos / "b.bmp").string());
+        WriteBmp(MakeBitmap(900, 500, [&](int x, int y) { return x >= 450 ? face.GetPixel(x - 450, y + 20) : vcl::RGBColor(200, 200, 190); }), (photos / "c.bmp").string());
+        std::ofstream(photos / "notes.txt") << "not a photo";
+    }
+
+    BatchRun Cartoon(const std::string& args) { return RunBatchArgs("--cartoon " + args); }
+
+    BatchRun RunBatchArgs(const std::string& args) {
+        const std::string command = "cd '" + root.Path().string() + "' && '" QUORVALE_BATCH_EXE "' " + args + " 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        BatchRun r{-1, ""};
+        if (!pipe) return r;
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) r.out.append(buf, n);
+        const int raw = ::pclose(pipe);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return r;
+    }
+
+    TempRoot root;
+    fs::path photos;
+};
+
+TEST_F(CartoonBatch, FolderGivesFourFilesPerPhoto) {
+    const BatchRun r = Cartoon("--out out --jobs 1 photos");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(LastLine(r.out), "3 cartoons, 0 failed");
+    std::set<std::string> expected;
+    for (const char* n : {"a", "b", "c"})
+        for (const char* ext : {".png", ".face.png", ".qvb", ".json"}) expected.insert(std::string(n) + ext);
+    EXPECT_EQ(Names(root.Path() / "out"), expected);
+    const std::string json = Bytes(root.Path() / "out" / "a.json");
+    for (const char* key : {"\"photo\"", "\"frame\"", "\"face\"", "\"threshold\"", "\"seed\"", "\"outline\"", "\"parts\"", "\"ms\""})
+        EXPECT_NE(json.find(key), std::string::npos) << key;
+    EXPECT_NE(json.find("\"gallery\": \"eye\""), std::string::npos);
+    EXPECT_NE(json.find("\"gallery\": \"mouth\""), std::string::npos);
+    // The cartoon is the composition pane: a 240 x 320 picture (in whatever format export
+    // writes for the name).
+    EXPECT_EQ(PictureSize(root.Path() / "out" / "a.png"), std::make_pair(240, 320));
+}
+
+TEST_F(CartoonBatch, ParallelJobsGiveTheSameFiles) {
+    ASSERT_EQ(Cartoon("--out one --jobs 1 photos").status, 0);
+    const BatchRun r = Cartoon("--out two --jobs 3 photos");
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const char* n : {"a.png", "a.face.png", "a.qvb", "b.png", "b.face.png", "b.qvb", "c.png", "c.face.png", "c.qvb"})
+        EXPECT_EQ(Bytes(root.Path() / "one" / n), Bytes(root.Path() / "two" / n)) << n;
+}
+
+TEST_F(CartoonBatch, ShardsTogetherMakeExactlyTheWhole) {
+    std::multiset<std::string> all;
+    for (int i = 0; i < 2; ++i) {
+        const std::string out = "shard" + std::to_string(i);
+        const BatchRun r = Cartoon("--out " + out + " --shard " + std::to_string(i) + "/2 photos");
+        ASSERT_EQ(r.status, 0) << r.out;
+        for (const std::string& n : Names(root.Path() / out)) all.insert(n);
+    }
+    EXPECT_EQ(all.size(), 12u);
+    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), 12u);  // no photo twice
+    EXPECT_EQ(all.count("a.png") + all.count("b.png") + all.count("c.png"), 3u);
+    // Every second photo from the first: a and c, then b.
+    EXPECT_TRUE(fs::exists(root.Path() / "shard0" / "c.png"));
+    EXPECT_TRUE(fs::exists(root.Path() / "shard1" / "b.png"));
+}
+
+TEST_F(CartoonBatch, ReplayScriptWritesTheSamePicturesFromAnyFolder) {
+    ASSERT_EQ(Cartoon("--out out photos/b.bmp").status, 0);
+    fs::create_directories(root.Path() / "elsewhere");
+    const BatchRun r = RunBatchArgs("out/b.qvb");  // run from the root, writing there
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string again = "cd elsewhere && '" QUORVALE_BATCH_EXE "' ../out/b.qvb";
+    ASSERT_EQ(std::system(("cd '" + root.Path().string() + "' && " + again).c_str()), 0);
+    for (const char* n : {"b.png", "b.face.png"}) {
+        EXPECT_EQ(Bytes(root.Path() / n), Bytes(root.Path() / "out" / n)) << n;
+        EXPECT_EQ(Bytes(root.Path() / "elsewhere" / n), Bytes(root.Path() / "out" / n)) << n;
+    }
+    // The script holds only ordinary events after the framed open.
+    const std::string script = Bytes(root.Path() / "out" / "b.qvb");
+    EXPECT_NE(script.find("click Form1.AutoFrame1"), std::string::npos);
+    EXPECT_EQ(script.find("AutoCartoon1"), std::string::npos);
+    EXPECT_NE(script.find("scroll Form1.ScrollBar1 "), std::string::npos);
+    EXPECT_NE(script.find("drag Form3.ListView1 "), std::string::npos);
+}
+
+TEST_F(CartoonBatch, PhotosThatFailAreNamedAndTheRunGoesOn) {
+    const fs::path bad = root.Path() / "bad";
+    fs::create_directories(bad);
+    fs::copy_file(photos / "a.bmp", bad / "good.bmp");
+    WriteBmp(MakeBitmap(300, 200, [](int x, int) { return vcl::RGBColor(std::uint8_t(x), 120, 160); }), (bad / "noface.bmp").string());
+    WriteBmp(MakeBitmap(2, 2, [](int, int) { return vcl::clWhite; }), (bad / "tiny.bmp").string());
+    std::ofstream(bad / "damaged.bmp") << "BM not really a bitmap";
+    {
+        // A header claiming 20000 x 20000 pixels, with no pixels after it.
+        std::string h(54, '\0');
+        auto put = [&](std::size_t at, std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) h[at + std::size_t(i)] = char((v >> (8 * i)) & 0xFF);
+        };
+        h[0] = 'B', h[1] = 'M';
+        put(10, 54), put(14, 40), put(18, 20000), put(22, 20000);
+        h[26] = 1, h[28] = 24;
+        std::ofstream(bad / "huge.bmp", std::ios::binary) << h;
+    }
+    const BatchRun r = Cartoon("--out out --jobs 2 bad missing.jpg");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(LastLine(r.out), "1 cartoons, 5 failed") << r.out;
+    EXPECT_NE(r.out.find("noface.bmp: No face found in the picture"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("tiny.bmp: No face found in the picture"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("damaged.bmp: Bitmap image is not valid"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("huge.bmp: Bitmap image is not valid"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("missing.jpg: no such photo"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(root.Path() / "out" / "good.png"));
+    EXPECT_FALSE(fs::exists(root.Path() / "out" / "noface.png"));
+}
+
+TEST_F(CartoonBatch, EmptyGalleryFailsEachPhotoWithAReason) {
+    for (const auto& e : fs::directory_iterator(root.Path() / "D" / "mouth")) fs::remove(e.path());
+    const BatchRun r = Cartoon("--out out photos/a.bmp photos/b.bmp");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("a.bmp: The mouth gallery has no parts"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("b.bmp: The mouth gallery has no parts"), std::string::npos) << r.out;
+    EXPECT_EQ(LastLine(r.out), "0 cartoons, 2 failed");
+}
+
+TEST_F(CartoonBatch, MalformedCommandsExitWithTwo) {
+    for (const char* args : {"", "--jobs 0 photos", "--shard 2/2 photos", "--shard x photos", "--frobnicate photos", "--out"}) {
+        const BatchRun r = Cartoon(args);
+        EXPECT_EQ(r.status, 2) << args << ": " << r.out;
+        EXPECT_NE(r.out.find("--help"), std::string::npos) << args << ": " << r.out;
+    }
+    // The cartoon options without --cartoon.
+    EXPECT_EQ(RunBatchArgs("--jobs 2 script.txt").status, 2);
+}
+
+}  // namespace
+}  // namespace qv::test
