@@ -124,6 +124,9 @@ void TForm1::BuildMenu() {
     file.Add("Save1", "儲存影像", "save image (the binarisation result)");
     file.Add("Exit1", "結束程式", "exit program");
     file.Add("N1", "儲存選取範圍", "save selection (the feature-selection result)");
+    file.Add("RecordSession1", "錄製操作...", "record session...");
+    file.Add("StopRecording1", "停止錄製", "stop recording").Enabled = false;
+    file.Add("RunScript1", "執行腳本...", "run script...");
     TMenuItem& action = bar.Add("Action1", "動作", "action");
     action.Add("ColorReverse1", "色彩反轉", "colour reverse");
     action.Add("GrayScale1", "灰階化", "grayscale");
@@ -146,6 +149,9 @@ void TForm1::BuildMenu() {
     assist.Add("AutoOutline1", "自動輪廓", "outline");
     assist.Add("AutoParts1", "自動五官", "parts");
     assist.Add("AutoCartoon1", "一鍵卡通", "cartoon in one step");
+    TMenuItem& edit = bar.Add("EditMenu1", "編輯", "edit");
+    edit.Add("EditUndo1", "復原", "undo").Enabled = false;
+    edit.Add("EditRedo1", "重做", "redo").Enabled = false;
 }
 
 void TForm1::Route() {
@@ -173,6 +179,11 @@ void TForm1::Route() {
     click("AutoOutline1", &TForm1::AutoOutline1Click);
     click("AutoParts1", &TForm1::AutoParts1Click);
     click("AutoCartoon1", &TForm1::AutoCartoon1Click);
+    click("EditUndo1", &TForm1::EditUndo1Click);
+    click("EditRedo1", &TForm1::EditRedo1Click);
+    click("RecordSession1", &TForm1::RecordSession1Click);
+    click("StopRecording1", &TForm1::StopRecording1Click);
+    click("RunScript1", &TForm1::RunScript1Click);
     click("Button1", &TForm1::Button1Click);
     click("Button2", &TForm1::Button2Click);
     click("Button3", &TForm1::Button3Click);

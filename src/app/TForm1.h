@@ -53,6 +53,12 @@ public:
     void AutoParts1Click();
     void AutoCartoon1Click();
     Assistant& Assist() { return *assistant_; }
+    // Edit menu and session scripts (File menu): they act on the running session, if any.
+    void EditUndo1Click();
+    void EditRedo1Click();
+    void RecordSession1Click();
+    void StopRecording1Click();
+    void RunScript1Click();
     // Controls.
     void ScrollBar1Change();
     void Button1Click();
@@ -66,6 +72,21 @@ public:
 
     // 3 x 3 mean of FilterGrid around (x, y) over the picture filtered last.
     int Mean3x3(int x, int y) const;
+
+    // What the window keeps beside its controls and later commands read: the size of the
+    // filtered picture and the file Reload opens again. Undo takes and puts it back.
+    struct Memo {
+        int filterWidth = 0;
+        int filterHeight = 0;
+        std::string openFileName;
+        friend bool operator==(const Memo&, const Memo&) = default;
+    };
+    Memo Remembered() const { return {filterWidth_, filterHeight_, OpenPictureDialog1.FileName}; }
+    void Restore(const Memo& memo) {
+        filterWidth_ = memo.filterWidth;
+        filterHeight_ = memo.filterHeight;
+        OpenPictureDialog1.FileName = memo.openFileName;
+    }
 
 private:
     void BuildLayout();

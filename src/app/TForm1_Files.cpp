@@ -1,6 +1,7 @@
 // File commands of the main window and the window switch.
 #include "TForm1.h"
 
+#include "Session.h"
 #include "WindowSet.h"
 #include "image/PictureCommands.h"
 
@@ -15,5 +16,21 @@ void TForm1::Exit1Click() { Close(); }
 void TForm1::Undo1Click() { ReloadPicture(OpenPictureDialog1, *Image1); }
 
 void TForm1::OpenFormClick() { Form2->Show(); }
+
+void TForm1::EditUndo1Click() {
+    if (Session* s = CurrentSession()) s->Undo();
+}
+void TForm1::EditRedo1Click() {
+    if (Session* s = CurrentSession()) s->Redo();
+}
+void TForm1::RecordSession1Click() {
+    if (Session* s = CurrentSession()) s->RecordSessionCommand();
+}
+void TForm1::StopRecording1Click() {
+    if (Session* s = CurrentSession()) s->StopRecordingCommand();
+}
+void TForm1::RunScript1Click() {
+    if (Session* s = CurrentSession()) s->RunScriptCommand();
+}
 
 }  // namespace qv

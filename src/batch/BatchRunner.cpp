@@ -1,14 +1,20 @@
 #include "BatchRunner.h"
 
 #include <algorithm>
+#include <functional>
 #include <istream>
+#include <memory>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
+#include "app/Session.h"
 #include "app/WindowSet.h"
 #include "image/SharedState.h"
 #include "platform/Application.h"
+#include "platform/Errors.h"
 #include "platform/HeadlessWindowSystem.h"
 #include "platform/Paths.h"
 
@@ -76,7 +82,8 @@ int ToInt(const std::string& s) {
 
 class Runner {
 public:
-    Runner(std::ostream& out, WindowSet& windows, HeadlessWindowSystem& ws) : out_(out), windows_(windows), ws_(ws) {}
+    Runner(std::ostream& out, WindowSet& windows, std::function<void(std::optional<std::string>)> queueAnswer)
+        : out_(out), windows_(windows), queueAnswer_(std::move(queueAnswer)) {}
 
     void Line(const std::string& raw) {
         std::string line = raw;
@@ -128,8 +135,8 @@ private:
 
     void Answer(const std::vector<std::string>& w) {
         Need(w, 2, 2);
-        if (w[1] == "cancel") ws_.QueueAnswer(std::nullopt);
-        else ws_.QueueAnswer(w[1]);
+        if (w[1] == "cancel") queueAnswer_(std::nullopt);
+        else queueAnswer_(w[1]);
     }
 
     void Click(const std::vector<std::string>& w) {
@@ -152,7 +159,10 @@ private:
         const auto refEnd = std::min(line.find_first_of(" \t", refStart), line.size());
         const std::string ref = line.substr(refStart, refEnd - refStart);
         const std::string rest = refEnd < line.size() ? line.substr(refEnd + 1) : std::string();
-        ControlOf<TEdit>(ref).SetText(TypedText(rest));
+        TEdit& edit = ControlOf<TEdit>(ref);
+        TEventArgs args;
+        args.Text = TypedText(rest);
+        edit.Owner().Perform(edit.Name(), TEventKind::Text, args, [&] { edit.SetText(args.Text); });
     }
 
     static TMouseButton ButtonOf(const std::string& s) {
@@ -197,8 +207,12 @@ private:
     void ShowClose(const std::vector<std::string>& w) {
         Need(w, 2, 2);
         TForm& f = FormNamed(w[1]);
-        if (w[0] == "show") f.Show();
-        else f.Close();
+        const bool show = w[0] == "show";
+        TEventArgs args;
+        f.Perform("", show ? TEventKind::Show : TEventKind::Close, args, [&] {
+            if (show) f.Show();
+            else f.Close();
+        });
     }
 
     void Export(const std::vector<std::string>& w) {
@@ -258,15 +272,13 @@ private:
 
     std::ostream& out_;
     WindowSet& windows_;
-    HeadlessWindowSystem& ws_;
+    std::function<void(std::optional<std::string>)> queueAnswer_;
 };
 
-}  // namespace
-
-int RunBatchScript(std::istream& script, std::ostream& out, std::ostream& err, WindowSet& windows,
-                   HeadlessWindowSystem& ws) {
-    const std::size_t messagesBefore = ws.messages.size();
-    Runner runner(out, windows, ws);
+// Runs every line; false with the message on err when a line is malformed.
+bool RunLines(std::istream& script, std::ostream& out, std::ostream& err, WindowSet& windows,
+              std::function<void(std::optional<std::string>)> queueAnswer) {
+    Runner runner(out, windows, std::move(queueAnswer));
     std::string line;
     int number = 0;
     while (!Application().Terminated() && std::getline(script, line)) {
@@ -275,15 +287,45 @@ int RunBatchScript(std::istream& script, std::ostream& out, std::ostream& err, W
             runner.Line(line);
         } catch (const ScriptError& e) {
             err << "script line " << number << ": " << e.what() << '\n';
-            return 2;
+            return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+int RunBatchScript(std::istream& script, std::ostream& out, std::ostream& err, WindowSet& windows,
+                   HeadlessWindowSystem& ws) {
+    const std::size_t messagesBefore = ws.messages.size();
+    if (!RunLines(script, out, err, windows, [&ws](std::optional<std::string> a) { ws.QueueAnswer(std::move(a)); }))
+        return 2;
     return ws.messages.size() > messagesBefore ? 1 : 0;
 }
 
 int BatchExitStatus(int scriptStatus, const HeadlessWindowSystem& ws) {
     if (scriptStatus == 0 && !ws.messages.empty()) return 1;
     return scriptStatus;
+}
+
+void InstallScriptRunner(Session& session, WindowSet& windows) {
+    session.SetScriptRunner([&session, &windows](std::istream& script, std::ostream& printed) {
+        std::ostringstream problem;
+        if (!RunLines(script, printed, problem, windows,
+                      [&session](std::optional<std::string> a) { session.QueueAnswer(std::move(a)); })) {
+            std::string text = problem.str();
+            if (!text.empty() && text.back() == '\n') text.pop_back();
+            throw EPlatformError(text);
+        }
+    });
+}
+
+int RunBatchSession(std::istream& script, std::ostream& out, std::ostream& err, WindowSet& windows,
+                    HeadlessWindowSystem& ws, std::unique_ptr<std::ostream> recording) {
+    Session session(windows);
+    InstallScriptRunner(session, windows);
+    if (recording) session.StartRecording(std::move(recording));
+    return RunBatchScript(script, out, err, windows, ws);
 }
 
 }  // namespace qv

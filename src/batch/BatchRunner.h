@@ -1,5 +1,6 @@
 #pragma once
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace vcl {
@@ -8,6 +9,7 @@ class HeadlessWindowSystem;
 
 namespace qv {
 
+class Session;
 class WindowSet;
 
 // Runs a quorvale-batch script, one event a line, against windows built as start-up builds
@@ -20,5 +22,14 @@ int RunBatchScript(std::istream& script, std::ostream& out, std::ostream& err, W
 // The exit status of a run: the script's status, raised to 1 when a message box was shown at
 // any time of the run (start-up included) and the script was well formed.
 int BatchExitStatus(int scriptStatus, const vcl::HeadlessWindowSystem& ws);
+
+// Lets the session run scripts in these windows (File > Run script...), dialogs answered by the
+// script's `answer` lines; a malformed line stops the script with an error naming it.
+void InstallScriptRunner(Session& session, WindowSet& windows);
+
+// The same, with a person's session round the windows: undo and redo, scripts run from the
+// File menu, and the events written to recording (as batch lines) when one is given.
+int RunBatchSession(std::istream& script, std::ostream& out, std::ostream& err, WindowSet& windows,
+                    vcl::HeadlessWindowSystem& ws, std::unique_ptr<std::ostream> recording = nullptr);
 
 }  // namespace qv

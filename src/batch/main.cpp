@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     };
     vcl::SetWindowSystem(&ws);
     auto windows = qv::StartUp(argv[0]);
-    const int scriptStatus = qv::RunBatchScript(*script, std::cout, std::cerr, *windows, ws);
+    const int scriptStatus = qv::RunBatchSession(*script, std::cout, std::cerr, *windows, ws);
     windows.reset();
     // A message box of start-up (a damaged part in a gallery, say) counts like one of the script.
     const int status = qv::BatchExitStatus(scriptStatus, ws);

@@ -23,11 +23,13 @@ struct TPen {
     int Width = 1;
     TPenMode Mode = TPenMode::Copy;
     TPenStyle Style = TPenStyle::Solid;
+    friend bool operator==(const TPen&, const TPen&) = default;
 };
 
 struct TBrush {
     TColor Color = clWhite;
     TBrushStyle Style = TBrushStyle::Solid;
+    friend bool operator==(const TBrush&, const TBrush&) = default;
 };
 
 // Drawing state that belongs to one bitmap: a new picture starts with fresh settings.
@@ -36,6 +38,7 @@ struct TCanvasState {
     TBrush Brush;
     TPoint PenPos;
     TStretchMode StretchMode = TStretchMode::Plain;
+    friend bool operator==(const TCanvasState&, const TCanvasState&) = default;
 };
 
 // Largest picture we hold; every decoder checks against it before allocating.

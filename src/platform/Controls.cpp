@@ -34,6 +34,11 @@ void TListBox::Clear() {
     Changed();
 }
 
+void TListBox::SetItems(std::vector<std::string> items) {
+    items_ = std::move(items);
+    Changed();
+}
+
 void TScrollBar::SetPosition(int position) {
     if (position < Min) position = Min;
     if (position > Max) position = Max;
@@ -41,6 +46,12 @@ void TScrollBar::SetPosition(int position) {
     position_ = position;
     Changed();
     Owner().Fire(Name(), TEventKind::Change);
+}
+
+void TScrollBar::RestorePosition(int position) {
+    if (position == position_) return;
+    position_ = position;
+    Changed();
 }
 
 TCanvas TImage::Canvas() {

@@ -107,6 +107,7 @@ public:
     const std::vector<std::string>& Items() const { return items_; }
     void Add(const std::string& line);
     void Clear();
+    void SetItems(std::vector<std::string> items);
     int ItemHeight = 13;
 
 private:
@@ -125,6 +126,8 @@ public:
     int Position() const { return position_; }
     // Clamps to Min..Max; a new position fires the change event once.
     void SetPosition(int position);
+    // Puts back a position held before (undo) without firing the change event.
+    void RestorePosition(int position);
 
 private:
     int position_ = 0;
@@ -220,6 +223,7 @@ public:
     std::string Name;
     std::string Caption;
     std::string Hint;
+    bool Enabled = true;
     std::vector<std::unique_ptr<TMenuItem>> Items;
     TMenuItem& Add(std::string name, std::string caption, std::string hint = "") {
         Items.push_back(std::make_unique<TMenuItem>(std::move(name), std::move(caption), std::move(hint)));

@@ -5,6 +5,17 @@
 
 namespace vcl {
 
+namespace {
+EventObserver* g_observer = nullptr;
+int g_eventDepth = 0;  // events running now, outermost first
+}  // namespace
+
+void SetEventObserver(EventObserver* observer) { g_observer = observer; }
+EventObserver* CurrentEventObserver() { return g_observer; }
+
+OutermostEvents::OutermostEvents() : saved_(g_eventDepth) { g_eventDepth = 0; }
+OutermostEvents::~OutermostEvents() { g_eventDepth = saved_; }
+
 TForm::TForm(std::string name, std::string caption, int left, int top, int width, int height)
     : Caption(std::move(caption)), Left(left), Top(top), Width(width), Height(height), name_(std::move(name)) {}
 
@@ -46,8 +57,19 @@ bool TForm::Fire(const std::string& target, TEventKind kind, TEventArgs& args) {
     if (it == routes_.end()) return false;
     // Copy: a handler may re-route events of its own form while it runs.
     TEventHandler handler = it->second;
-    Application().Run([&] { handler(args); });
+    Perform(target, kind, args, [&] { handler(args); });
     return true;
+}
+
+void TForm::Perform(const std::string& target, TEventKind kind, TEventArgs& args, const std::function<void()>& action) {
+    EventObserver* observer = g_eventDepth == 0 ? g_observer : nullptr;
+    struct Depth {
+        Depth() { ++g_eventDepth; }
+        ~Depth() { --g_eventDepth; }
+    } depth;
+    if (observer) observer->BeforeEvent(*this, target, kind, args);
+    Application().Run(action);
+    if (observer) observer->AfterEvent(*this, target, kind, args);
 }
 
 }  // namespace vcl

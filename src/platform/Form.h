@@ -9,7 +9,9 @@
 
 namespace vcl {
 
-enum class TEventKind { Click, Change, MouseDown, MouseMove, MouseUp, DragOver, DragDrop };
+// Text, Show and Close are what a person does to an edit box or a window without a handler of
+// the system's own: they reach the event observer through Perform, never a routing table.
+enum class TEventKind { Click, Change, MouseDown, MouseMove, MouseUp, DragOver, DragDrop, Text, Show, Close };
 
 struct TEventArgs {
     TMouseButton Button = TMouseButton::Left;
@@ -18,6 +20,35 @@ struct TEventArgs {
     int Y = 0;
     TControl* Source = nullptr;  // drag source
     bool Accept = false;         // set by a drag-over handler
+    std::string Text;            // the new text of an edit box (Text events)
+};
+
+class TForm;
+
+// Sees every event that comes from outside the system (a person, a test, a script) before and
+// after it runs; events fired by handlers while one runs are part of it and are not reported.
+class EventObserver {
+public:
+    virtual ~EventObserver() = default;
+    virtual void BeforeEvent(TForm& form, const std::string& target, TEventKind kind, const TEventArgs& args) = 0;
+    virtual void AfterEvent(TForm& form, const std::string& target, TEventKind kind, const TEventArgs& args) = 0;
+};
+
+// One observer at a time; nullptr removes it.
+void SetEventObserver(EventObserver* observer);
+EventObserver* CurrentEventObserver();
+
+// While one lives, events count as outermost again: a script started by a command fires its
+// events one by one, as a person would.
+class OutermostEvents {
+public:
+    OutermostEvents();
+    ~OutermostEvents();
+    OutermostEvents(const OutermostEvents&) = delete;
+    OutermostEvents& operator=(const OutermostEvents&) = delete;
+
+private:
+    int saved_;
 };
 
 using TEventHandler = std::function<void(TEventArgs&)>;
@@ -76,6 +107,10 @@ public:
         TEventArgs args;
         return Fire(target, kind, args);
     }
+    // Runs action as the event (target, kind) under the default error handler, reported to the
+    // event observer when it is outermost. Fire runs routed handlers through it; shells and
+    // scripts use it for what has no handler (typing into an edit box, closing a window).
+    void Perform(const std::string& target, TEventKind kind, TEventArgs& args, const std::function<void()>& action);
 
     std::uint64_t Revision() const { return revision_; }
 

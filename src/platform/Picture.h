@@ -27,6 +27,7 @@ public:
     // empty (0 x 0) bitmap.
     TBitmap& Bitmap();
     const TBitmap* BitmapOrNull() const { return kind_ == Kind::Bitmap ? &bitmap_ : nullptr; }
+    const std::string& OtherKind() const { return otherKind_; }  // name of a graphic that is not a bitmap
 
     void Assign(const TBitmap& bitmap);  // keeps its own copy
     void AssignOther(std::string kindName, int width, int height);

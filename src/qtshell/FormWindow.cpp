@@ -232,7 +232,11 @@ FormWindow::View FormWindow::MakeView(vcl::TControl& control, QWidget* host) {
     } else if (auto* edit = dynamic_cast<vcl::TEdit*>(&control)) {
         auto* w = new QLineEdit(host);
         connect(w, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
-            shell_.Dispatch([edit, text] { edit->SetText(text.toStdString()); });
+            shell_.Dispatch([this, edit, text] {
+                vcl::TEventArgs args;
+                args.Text = text.toStdString();
+                form_.Perform(edit->Name(), vcl::TEventKind::Text, args, [edit, &args] { edit->SetText(args.Text); });
+            });
         });
         v.widget = w;
         v.refresh = [w, edit] {
@@ -453,7 +457,10 @@ void FormWindow::dropEvent(QDropEvent* event) {
 
 void FormWindow::closeEvent(QCloseEvent* event) {
     const bool isMain = vcl::Application().MainForm == &form_;
-    shell_.Dispatch([this] { form_.Close(); });
+    shell_.Dispatch([this] {
+        vcl::TEventArgs args;
+        form_.Perform("", vcl::TEventKind::Close, args, [this] { form_.Close(); });
+    });
     // The main window's close ends the run; the window goes with it.
     if (isMain) form_.SetVisibleFlag(false);
     event->accept();

@@ -50,6 +50,7 @@ bool QtShell::Fire(vcl::TForm& form, const std::string& target, vcl::TEventKind 
 
 void QtShell::SyncAll() {
     for (const auto& w : windows_) w->Sync();
+    if (afterSync_) afterSync_();
 }
 
 }  // namespace qv

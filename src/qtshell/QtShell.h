@@ -31,9 +31,12 @@ public:
     bool Fire(vcl::TForm& form, const std::string& target, vcl::TEventKind kind, vcl::TEventArgs& args);
     // Repaints, resizes, shows and hides what changed in the models since the last sync.
     void SyncAll();
+    // Runs after every sync (the status line and the menu items' enabled state follow it).
+    void SetAfterSync(std::function<void()> fn) { afterSync_ = std::move(fn); }
 
 private:
     std::vector<std::unique_ptr<FormWindow>> windows_;
+    std::function<void()> afterSync_;
 };
 
 }  // namespace qv

@@ -6,12 +6,15 @@
 #include <iostream>
 
 #include "QtShell.h"
+#include "SessionBar.h"
 #include "QtWindowSystem.h"
 #include "QtImageDecoders.h"
 #include "QtImageEncoders.h"
 #include "app/FirstStart.h"
 #include "app/ProgramOptions.h"
+#include "app/Session.h"
 #include "app/WindowSet.h"
+#include "batch/BatchRunner.h"
 #include "platform/Application.h"
 #if QUORVALE_WITH_OPENCV
 #include "assist/opencv/OpenCvDetector.h"
@@ -44,6 +47,9 @@ int main(int argc, char** argv) {
             ~Detach() { ws.Attach(nullptr); }
         } detach{ws};
         ws.Attach(&shell);
+        qv::Session session(*windows);
+        qv::InstallScriptRunner(session, *windows);
+        qv::SessionBar bar(shell, session);
         // Once the main window is up, so a message about the photo has a window to sit on.
         if (!options.photo.empty())
             QTimer::singleShot(0, &app, [&] { shell.Dispatch([&] { qv::OpenPhotoAtStartUp(options.photo); }); });

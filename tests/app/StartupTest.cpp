@@ -125,12 +125,13 @@ TEST_F(StartupTest, MainWindowStartsWithItsInitialTexts) {
 
 TEST_F(StartupTest, MenuBarHoldsEveryCommandInOrder) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
-        {"檔案", {"開啟影像", "儲存影像", "結束程式", "儲存選取範圍"}},
+        {"檔案", {"開啟影像", "儲存影像", "結束程式", "儲存選取範圍", "錄製操作...", "停止錄製", "執行腳本..."}},
         {"動作", {"色彩反轉", "灰階化", "LPF", "重新呼叫", "填滿膚色"}},
         {"膚色分離", {"以HSV為基準", "以YCbCr為基準"}},
         {"邊緣偵測", {"Sobel 邊緣偵測"}},
         {"二次處理", {"開啟Form2", "貝茲曲線", "臉部結合髮型"}},
         {"自動", {"取臉開檔", "自動閥值", "自動種子", "自動輪廓", "自動五官", "一鍵卡通"}},
+        {"編輯", {"復原", "重做"}},
     };
     const TMenuItem* bar = qv::Form1->Menu();
     ASSERT_EQ(bar->Items.size(), expected.size());

@@ -35,6 +35,7 @@ public:
 
     TempRoot& Root() { return root_; }
     QtShell& Shell() { return *shell_; }
+    WindowSet& Windows() { return *windows_; }
     QtWindowSystem& Ws() { return ws_; }
     FormWindow& Window(const std::string& form) { return *shell_->Window(form); }
     // The widget of FORM's control.

@@ -37,7 +37,15 @@ TEST(GuiWindowSet, MenuBarHoldsTheCommandsInOrder) {
         std::vector<std::pair<const char*, const char*>> items;
     };
     const std::vector<Menu> expected = {
-        {"File1", "檔案", {{"Open1", "開啟影像"}, {"Save1", "儲存影像"}, {"Exit1", "結束程式"}, {"N1", "儲存選取範圍"}}},
+        {"File1",
+         "檔案",
+         {{"Open1", "開啟影像"},
+          {"Save1", "儲存影像"},
+          {"Exit1", "結束程式"},
+          {"N1", "儲存選取範圍"},
+          {"RecordSession1", "錄製操作..."},
+          {"StopRecording1", "停止錄製"},
+          {"RunScript1", "執行腳本..."}}},
         {"Action1",
          "動作",
          {{"ColorReverse1", "色彩反轉"}, {"GrayScale1", "灰階化"}, {"LPF1", "LPF"}, {"Undo1", "重新呼叫"}, {"N3", "填滿膚色"}}},
@@ -52,6 +60,7 @@ TEST(GuiWindowSet, MenuBarHoldsTheCommandsInOrder) {
           {"AutoOutline1", "自動輪廓"},
           {"AutoParts1", "自動五官"},
           {"AutoCartoon1", "一鍵卡通"}}},
+        {"EditMenu1", "編輯", {{"EditUndo1", "復原"}, {"EditRedo1", "重做"}}},
     };
     const QList<QAction*> bar = s.Window("Form1").menuBar()->actions();
     ASSERT_EQ(bar.size(), qsizetype(expected.size()));

@@ -1,0 +1,255 @@
+#include "Session.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "RoadHint.h"
+#include "WindowSet.h"
+#include "image/SharedState.h"
+#include "platform/Errors.h"
+
+namespace qv {
+
+using namespace vcl;
+
+namespace {
+
+Session* g_session = nullptr;
+
+constexpr const char* kScriptFilter = "Session scripts (*.txt);;All files (*)";
+
+bool ContinuesPress(TEventKind open, TEventKind kind) {
+    return open == TEventKind::MouseDown && (kind == TEventKind::MouseMove || kind == TEventKind::MouseUp);
+}
+
+}  // namespace
+
+Session* CurrentSession() { return g_session; }
+
+Session::Session(WindowSet& windows, std::size_t undoByteLimit)
+    : windows_(windows), inner_(Ws()), history_(windows, undoByteLimit) {
+    SetWindowSystem(this);
+    SetEventObserver(this);
+    g_session = this;
+    UpdateMenu();
+}
+
+Session::~Session() {
+    if (recorder_) recorder_->Finish();
+    if (g_session == this) g_session = nullptr;
+    if (CurrentEventObserver() == this) SetEventObserver(nullptr);
+    if (&Ws() == this) SetWindowSystem(&inner_);
+}
+
+Session::Role Session::RoleOf(const TForm& form, const std::string& target, TEventKind kind) const {
+    if (kind != TEventKind::Click || form.Name() != "Form1") return Role::Command;
+    if (target == "EditUndo1") return Role::Undo;
+    if (target == "EditRedo1") return Role::Redo;
+    if (target == "RecordSession1" || target == "StopRecording1" || target == "RunScript1") return Role::Session;
+    return Role::Command;
+}
+
+void Session::BeginStep(const std::string& label) {
+    EndOpenStep();
+    history_.Begin(label);
+}
+
+void Session::EndStep() {
+    history_.End();
+    UpdateMenu();
+}
+
+void Session::EndOpenStep() {
+    if (!open_) return;
+    open_ = false;
+    history_.End();
+}
+
+void Session::Undo() {
+    EndOpenStep();
+    const std::string label = history_.UndoLabel();
+    outcome_ = history_.Undo() ? "Undone: " + label : "Nothing to undo";
+    UpdateMenu();
+}
+
+void Session::Redo() {
+    EndOpenStep();
+    const std::string label = history_.RedoLabel();
+    outcome_ = history_.Redo() ? "Redone: " + label : "Nothing to redo";
+    UpdateMenu();
+}
+
+void Session::UpdateMenu() {
+    TForm* form1 = windows_.Find("Form1");
+    if (!form1) return;
+    const auto enable = [form1](const char* name, bool on) {
+        if (TMenuItem* item = form1->FindMenuItem(name)) item->Enabled = on;
+    };
+    enable("EditUndo1", history_.CanUndo() || open_);
+    enable("EditRedo1", history_.CanRedo());
+    enable("RecordSession1", !Recording());
+    enable("StopRecording1", Recording());
+}
+
+void Session::StartRecording(std::unique_ptr<std::ostream> out) {
+    StopRecording();
+    recorder_ = std::make_unique<SessionRecorder>(std::move(out));
+    UpdateMenu();
+}
+
+void Session::StopRecording() {
+    if (recorder_) recorder_->Finish();
+    recorder_.reset();
+    UpdateMenu();
+}
+
+void Session::RunScript(std::istream& script, std::ostream& out) {
+    if (!runner_) throw EPlatformError("Scripts cannot be run here");
+    struct Clear {
+        std::deque<std::optional<std::string>>& answers;
+        ~Clear() { answers.clear(); }  // answers the script left unused must not answer a person's dialog
+    } clear{answers_};
+    OutermostEvents outermost;
+    runner_(script, out);
+}
+
+void Session::RecordSessionCommand() {
+    const auto path = Ws().SavePictureDialog(kScriptFilter);
+    if (!path) {
+        outcome_ = "Record session: cancelled";
+        return;
+    }
+    auto file = std::make_unique<std::ofstream>(*path, std::ios::binary | std::ios::trunc);
+    if (!*file) throw EPlatformError("Cannot create file " + *path);
+    StartRecording(std::move(file));
+    outcome_ = "Recording the session to " + *path;
+}
+
+void Session::StopRecordingCommand() {
+    const bool was = Recording();
+    StopRecording();
+    outcome_ = was ? "Recording stopped" : "Stop recording: nothing was being recorded";
+}
+
+void Session::RunScriptCommand() {
+    const auto path = Ws().OpenPictureDialog(kScriptFilter, "");
+    if (!path) {
+        outcome_ = "Run script: cancelled";
+        return;
+    }
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) throw EPlatformError("Cannot open file " + *path);
+    std::ostringstream printed;
+    outcome_.clear();
+    RunScript(in, printed);
+    outcome_ = "Ran the script " + *path;
+}
+
+std::string Session::Hint() const {
+    const auto* f1 = dynamic_cast<const TForm1*>(windows_.Find("Form1"));
+    const auto* f2 = dynamic_cast<const TForm2*>(windows_.Find("Form2"));
+    if (!f1 || !f2) return "";
+    return RoadHint(*f1, *f2, State());
+}
+
+std::string Session::StatusLine() const {
+    const std::string hint = Hint();
+    if (outcome_.empty()) return hint;
+    if (hint.empty()) return outcome_;
+    return outcome_ + "  \u2014  Next: " + hint;
+}
+
+void Session::BeforeEvent(TForm& form, const std::string& target, TEventKind kind, const TEventArgs& args) {
+    Context ctx;
+    ctx.role = RoleOf(form, target, kind);
+    ctx.commits = history_.Commits();
+    if (ctx.role == Role::Command) {
+        const bool continues = open_ && form.Name() == openForm_ && target == openTarget_ &&
+                               (ContinuesPress(openKind_, kind) || (openKind_ == TEventKind::Text && kind == TEventKind::Text));
+        if (!continues) EndOpenStep();
+        const std::string name = CommandName(form, target, kind, args);
+        if (!open_ && ((kind == TEventKind::MouseDown && form.Handles(target, TEventKind::MouseUp)) ||
+                       kind == TEventKind::Text)) {
+            open_ = true;
+            openForm_ = form.Name();
+            openTarget_ = target;
+            openKind_ = kind;
+            history_.Begin(name);
+        }
+        history_.Begin(name);
+    } else {
+        EndOpenStep();
+    }
+    stack_.push_back(std::move(ctx));
+}
+
+void Session::AfterEvent(TForm& form, const std::string& target, TEventKind kind, const TEventArgs& args) {
+    if (stack_.empty()) return;
+    const Context ctx = std::move(stack_.back());
+    stack_.pop_back();
+    const bool inPress = open_ && openKind_ == TEventKind::MouseDown && form.Name() == openForm_ && target == openTarget_;
+    const bool hover = kind == TEventKind::MouseMove && !inPress;
+    if (ctx.role == Role::Command) {
+        history_.End();
+        if (inPress && kind == TEventKind::MouseUp) EndOpenStep();
+    }
+    if (recorder_ && ctx.role != Role::Session && !(hover && !recordHoverMoves)) recorder_->Event(form, target, kind, args);
+
+    if (ctx.role == Role::Command && !hover && kind != TEventKind::DragOver) {
+        const std::string name = CommandName(form, target, kind, args);
+        if (!ctx.error.empty()) {
+            outcome_ = name + " stopped: " + ctx.error;
+        } else if (!ctx.message.empty()) {
+            outcome_ = name + ": " + ctx.message;
+        } else if (history_.Commits() != ctx.commits || history_.Depth() > 0) {
+            outcome_ = name + ": done";
+        } else if (ctx.cancelled) {
+            outcome_ = name + ": cancelled, nothing changed";
+        } else {
+            const auto* f1 = dynamic_cast<const TForm1*>(windows_.Find("Form1"));
+            const std::string why = f1 ? WhyNothingChanged(form, target, kind, *f1, State()) : "";
+            outcome_ = name + ": nothing changed" + (why.empty() ? "" : " (" + why + ")");
+        }
+    } else if (ctx.role == Role::Session && !ctx.error.empty()) {
+        outcome_ = CommandName(form, target, kind, args) + " stopped: " + ctx.error;
+    }
+    UpdateMenu();
+}
+
+std::optional<std::string> Session::Answered(std::optional<std::string> answer) {
+    if (!stack_.empty()) {
+        if (!answer) stack_.back().cancelled = true;
+        if (recorder_ && stack_.back().role == Role::Command) recorder_->Answer(answer);
+    }
+    return answer;
+}
+
+std::optional<std::string> Session::OpenPictureDialog(const std::string& filter, const std::string& initialPath) {
+    if (!answers_.empty()) {
+        auto a = std::move(answers_.front());
+        answers_.pop_front();
+        return Answered(std::move(a));
+    }
+    return Answered(inner_.OpenPictureDialog(filter, initialPath));
+}
+
+std::optional<std::string> Session::SavePictureDialog(const std::string& filter) {
+    if (!answers_.empty()) {
+        auto a = std::move(answers_.front());
+        answers_.pop_front();
+        return Answered(std::move(a));
+    }
+    return Answered(inner_.SavePictureDialog(filter));
+}
+
+void Session::ShowError(const std::string& title, const std::string& text) {
+    if (!stack_.empty()) stack_.back().error = text;
+    inner_.ShowError(title, text);
+}
+
+void Session::ShowMessage(const std::string& title, const std::string& text) {
+    if (!stack_.empty()) stack_.back().message = text;
+    inner_.ShowMessage(title, text);
+}
+
+}  // namespace qv

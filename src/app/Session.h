@@ -1,0 +1,116 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "SessionRecorder.h"
+#include "UndoHistory.h"
+#include "platform/Form.h"
+#include "platform/WindowSystem.h"
+
+namespace qv {
+
+class WindowSet;
+
+// What a person's session adds beside the commands: undo and redo, the session recorder, and
+// the status line (what the last command did, what to do next). Fed from the form dispatch:
+// it watches every outermost event, whichever shell fired it, and the dialogs and message boxes
+// through a window system that stands in front of the shell's own.
+//
+// Steps: every outermost event is one undo step when it changed anything. A press on a pane
+// that has a release handler (the crop) lasts until that release; key after key typed into one
+// edit box is one step. BeginStep / EndStep group more (a threshold drag, an assistant step).
+class Session : public vcl::EventObserver, public vcl::WindowSystem {
+public:
+    explicit Session(WindowSet& windows, std::size_t undoByteLimit = UndoHistory::kDefaultByteLimit);
+    ~Session() override;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    UndoHistory& History() { return history_; }
+
+    void BeginStep(const std::string& label);
+    void EndStep();
+    void Undo();
+    void Redo();
+
+    // Recording: every event from now on goes to out, as quorvale-batch lines.
+    void StartRecording(std::unique_ptr<std::ostream> out);
+    void StopRecording();
+    bool Recording() const { return recorder_ != nullptr; }
+    // Mouse moves without a button on panes change only the inspector labels; a window shell
+    // leaves them out of recordings (a script driver records every line it runs).
+    bool recordHoverMoves = true;
+
+    // Runs a script in these windows, its events one by one as a person's; its `answer` lines
+    // answer the dialogs before any real one opens. Set by a front end that has the reader.
+    using ScriptRunner = std::function<void(std::istream& script, std::ostream& out)>;
+    void SetScriptRunner(ScriptRunner runner) { runner_ = std::move(runner); }
+    void RunScript(std::istream& script, std::ostream& out);
+    void QueueAnswer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
+
+    // File menu and Edit menu handlers.
+    void RecordSessionCommand();
+    void StopRecordingCommand();
+    void RunScriptCommand();
+
+    // The status line: what the last command did or why it did nothing, and the next step.
+    const std::string& Outcome() const { return outcome_; }
+    std::string Hint() const;
+    std::string StatusLine() const;
+
+    // vcl::EventObserver
+    void BeforeEvent(vcl::TForm& form, const std::string& target, vcl::TEventKind kind,
+                     const vcl::TEventArgs& args) override;
+    void AfterEvent(vcl::TForm& form, const std::string& target, vcl::TEventKind kind,
+                    const vcl::TEventArgs& args) override;
+
+    // vcl::WindowSystem: forwards to the shell's, noting answers and message boxes.
+    std::optional<std::string> OpenPictureDialog(const std::string& filter, const std::string& initialPath) override;
+    std::optional<std::string> SavePictureDialog(const std::string& filter) override;
+    void ShowError(const std::string& title, const std::string& text) override;
+    void ShowMessage(const std::string& title, const std::string& text) override;
+    void SetCursor(int cursor) override { inner_.SetCursor(cursor); }
+    void ProcessMessages() override { inner_.ProcessMessages(); }
+    void ShowForm(vcl::TForm& form) override { inner_.ShowForm(form); }
+    void HideForm(vcl::TForm& form) override { inner_.HideForm(form); }
+    void Terminate() override { inner_.Terminate(); }
+
+private:
+    enum class Role { Command, Undo, Redo, Session };
+    Role RoleOf(const vcl::TForm& form, const std::string& target, vcl::TEventKind kind) const;
+    void EndOpenStep();
+    void UpdateMenu();
+    std::optional<std::string> Answered(std::optional<std::string> answer);
+
+    WindowSet& windows_;
+    vcl::WindowSystem& inner_;
+    UndoHistory history_;
+    std::unique_ptr<SessionRecorder> recorder_;
+    ScriptRunner runner_;
+    std::deque<std::optional<std::string>> answers_;
+
+    // The step a press or typing left open, closed by the next event that does not go on with it.
+    std::string openForm_, openTarget_;
+    vcl::TEventKind openKind_ = vcl::TEventKind::Click;
+    bool open_ = false;
+
+    // The events now running: one, or a script command and the event of its script now running.
+    struct Context {
+        Role role = Role::Command;
+        std::size_t commits = 0;
+        bool cancelled = false;
+        std::string error, message;
+    };
+    std::vector<Context> stack_;
+    std::string outcome_;
+};
+
+// The session of the running program, or nullptr (the menu handlers then do nothing).
+Session* CurrentSession();
+
+}  // namespace qv

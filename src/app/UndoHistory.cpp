@@ -1,0 +1,442 @@
+#include "UndoHistory.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <type_traits>
+
+#include "WindowSet.h"
+#include "image/SharedState.h"
+#include "image/WorkFiles.h"
+#include "platform/Errors.h"
+#include "platform/FileBytes.h"
+#include "platform/Paths.h"
+
+namespace qv {
+
+using namespace vcl;
+
+namespace {
+
+// Pictures up to this many pixels are packed when a step keeps them: a 212 x 160 picture then
+// costs a few kilobytes. Larger ones (photographs) stay shared with whatever else holds them.
+constexpr std::int64_t kPackPixels = std::int64_t(1) << 20;
+
+std::vector<std::uint8_t> Pack(const std::uint8_t* data, std::size_t size) {
+    uLongf bound = compressBound(uLong(size));
+    std::vector<std::uint8_t> out(bound);
+    if (compress2(out.data(), &bound, data, uLong(size), 1) != Z_OK) throw std::bad_alloc();
+    out.resize(bound);
+    out.shrink_to_fit();
+    return out;
+}
+
+void Unpack(const std::vector<std::uint8_t>& packed, std::uint8_t* out, std::size_t size) {
+    uLongf length = uLongf(size);
+    if (size == 0) return;
+    if (uncompress(out, &length, packed.data(), uLong(packed.size())) != Z_OK || length != size)
+        throw EPlatformError("The undo history is damaged");
+}
+
+struct PaneValue {
+    TPicture::Kind kind = TPicture::Kind::Empty;
+    TBitmap bitmap;                   // shared with the pane (baseline) or a large kept picture
+    std::vector<std::uint8_t> packed;  // a small kept picture
+    bool isPacked = false;
+    int width = 0, height = 0;  // of the picture
+    TCanvasState canvas;
+    bool transparent = false;
+    std::string other;
+    int left = 0, top = 0, controlWidth = 0, controlHeight = 0;
+
+    std::size_t Bytes() const {
+        if (isPacked) return packed.size();
+        return kind == TPicture::Kind::Bitmap ? std::size_t(width) * std::size_t(height) * 3 : 0;
+    }
+};
+
+PaneValue Capture(const TImage& pane) {
+    PaneValue v;
+    const TPicture& picture = pane.Picture();
+    v.kind = picture.GetKind();
+    v.width = picture.Width();
+    v.height = picture.Height();
+    if (const TBitmap* b = picture.BitmapOrNull()) {
+        v.bitmap = *b;
+        v.canvas = b->State();
+        v.transparent = b->Transparent;
+    }
+    if (v.kind == TPicture::Kind::Other) v.other = picture.OtherKind();
+    v.left = pane.Left();
+    v.top = pane.Top();
+    v.controlWidth = pane.Width();
+    v.controlHeight = pane.Height();
+    return v;
+}
+
+bool Same(const PaneValue& v, const TImage& pane) {
+    const TPicture& picture = pane.Picture();
+    if (v.kind != picture.GetKind() || v.width != picture.Width() || v.height != picture.Height()) return false;
+    if (v.left != pane.Left() || v.top != pane.Top() || v.controlWidth != pane.Width() ||
+        v.controlHeight != pane.Height())
+        return false;
+    if (v.kind == TPicture::Kind::Other) return v.other == picture.OtherKind();
+    if (const TBitmap* b = picture.BitmapOrNull()) {
+        if (!(v.canvas == b->State()) || v.transparent != b->Transparent) return false;
+        const TBitmap& mine = v.bitmap;
+        return mine.Bits() == static_cast<const TBitmap&>(*b).Bits() || SamePixels(mine, *b);
+    }
+    return true;
+}
+
+// Packs a small picture a step keeps; a large one stays shared.
+PaneValue Kept(PaneValue v) {
+    if (v.kind == TPicture::Kind::Bitmap && !v.bitmap.Empty() && std::int64_t(v.width) * v.height <= kPackPixels) {
+        const TBitmap& b = v.bitmap;
+        v.packed = Pack(b.Bits(), b.RowBytes() * std::size_t(b.Height()));
+        v.isPacked = true;
+        v.bitmap = TBitmap();
+    }
+    return v;
+}
+
+void Restore(TImage& pane, const PaneValue& v) {
+    TPicture& picture = pane.Picture();
+    switch (v.kind) {
+        case TPicture::Kind::Empty: picture.Clear(); break;
+        case TPicture::Kind::Other: picture.AssignOther(v.other, v.width, v.height); break;
+        case TPicture::Kind::Bitmap: {
+            if (v.isPacked) {
+                TBitmap b(v.width, v.height);
+                Unpack(v.packed, b.Bits(), b.RowBytes() * std::size_t(b.Height()));
+                picture.Assign(b);
+            } else {
+                picture.Assign(v.bitmap);
+            }
+            TBitmap& b = picture.Bitmap();
+            b.State() = v.canvas;
+            b.Transparent = v.transparent;
+            break;
+        }
+    }
+    pane.SetBounds(v.left, v.top, v.controlWidth, v.controlHeight);
+}
+
+// The value of an edit box, list box or scroll bar.
+struct ControlValue {
+    std::string text;
+    std::vector<std::string> items;
+    int position = 0;
+    friend bool operator==(const ControlValue&, const ControlValue&) = default;
+    std::size_t Bytes() const {
+        std::size_t n = text.size();
+        for (const auto& i : items) n += i.size() + sizeof i;
+        return n;
+    }
+};
+
+ControlValue Capture(const TControl& c) {
+    ControlValue v;
+    if (auto* edit = dynamic_cast<const TEdit*>(&c)) v.text = edit->Text();
+    else if (auto* list = dynamic_cast<const TListBox*>(&c)) v.items = list->Items();
+    else if (auto* bar = dynamic_cast<const TScrollBar*>(&c)) v.position = bar->Position();
+    return v;
+}
+
+void Restore(TControl& c, const ControlValue& v) {
+    if (auto* edit = dynamic_cast<TEdit*>(&c)) edit->SetText(v.text);
+    else if (auto* list = dynamic_cast<TListBox*>(&c)) list->SetItems(v.items);
+    else if (auto* bar = dynamic_cast<TScrollBar*>(&c)) bar->RestorePosition(v.position);
+}
+
+struct FileValue {
+    bool exists = false;
+    std::vector<std::uint8_t> bytes;
+    friend bool operator==(const FileValue&, const FileValue&) = default;
+};
+
+FileValue ReadWorkFile(const std::string& path) {
+    FileValue v;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return v;
+    v.exists = true;
+    v.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return v;
+}
+
+void WriteWorkFile(const std::string& path, const FileValue& v) {
+    std::error_code ec;
+    if (!v.exists) {
+        std::filesystem::remove(path, ec);
+        return;
+    }
+    try {
+        WriteFileBytes(path, v.bytes.data(), v.bytes.size());
+    } catch (const EPlatformError&) {
+        // The work folder went away: nothing to put back into.
+    }
+}
+
+static_assert(std::is_trivially_copyable_v<SharedState>);
+
+unsigned char* BytesOf(SharedState& s) { return reinterpret_cast<unsigned char*>(&s); }
+
+}  // namespace
+
+struct UndoHistory::Baseline {
+    std::vector<TImage*> panes;
+    std::vector<PaneValue> paneValues;
+    std::vector<TControl*> controls;
+    std::vector<ControlValue> controlValues;
+    TForm1* form1 = nullptr;
+    TForm1::Memo memo;
+    std::unique_ptr<SharedState> state;
+    std::vector<std::string> files;
+    std::vector<FileValue> fileValues;
+};
+
+struct UndoHistory::Step {
+    std::string label;
+    std::vector<std::pair<std::size_t, PaneValue>> panes;
+    std::vector<std::pair<std::size_t, ControlValue>> controls;
+    std::optional<TForm1::Memo> memo;
+    // Changed byte runs of the shared state (offset, length) and their other values, packed.
+    std::vector<std::pair<std::size_t, std::size_t>> stateRuns;
+    std::vector<std::uint8_t> statePacked;
+    std::size_t stateBytes = 0;
+    struct File {
+        std::size_t index;
+        bool exists;
+        std::size_t size;
+        std::vector<std::uint8_t> packed;
+    };
+    std::vector<File> files;
+    std::size_t bytes = 0;
+
+    bool Empty() const { return panes.empty() && controls.empty() && !memo && stateRuns.empty() && files.empty(); }
+    std::size_t Cost() const {
+        std::size_t n = sizeof(Step) + label.size() + statePacked.size() + stateRuns.size() * 16;
+        for (const auto& [i, v] : panes) n += v.Bytes() + sizeof v;
+        for (const auto& [i, v] : controls) n += v.Bytes() + sizeof v;
+        for (const auto& f : files) n += f.packed.size() + sizeof f;
+        if (memo) n += memo->openFileName.size();
+        return n;
+    }
+};
+
+namespace {
+
+UndoHistory::Step::File KeptFile(std::size_t index, const FileValue& v) {
+    return {index, v.exists, v.bytes.size(), v.exists ? Pack(v.bytes.data(), v.bytes.size()) : std::vector<std::uint8_t>{}};
+}
+
+FileValue Unkept(const UndoHistory::Step::File& f) {
+    FileValue v;
+    v.exists = f.exists;
+    v.bytes.resize(f.size);
+    if (f.exists) Unpack(f.packed, v.bytes.data(), f.size);
+    return v;
+}
+
+}  // namespace
+
+UndoHistory::UndoHistory(const WindowSet& windows, std::size_t byteLimit)
+    : windows_(windows), base_(std::make_unique<Baseline>()), limit_(byteLimit) {
+    for (TForm* form : windows_.All()) {
+        if (!form) continue;
+        if (auto* f1 = dynamic_cast<TForm1*>(form)) base_->form1 = f1;
+        for (const auto& c : form->Controls()) {
+            if (auto* pane = dynamic_cast<TImage*>(c.get())) {
+                base_->panes.push_back(pane);
+                base_->paneValues.push_back(Capture(*pane));
+            } else if (dynamic_cast<TEdit*>(c.get()) || dynamic_cast<TListBox*>(c.get()) ||
+                       dynamic_cast<TScrollBar*>(c.get())) {
+                base_->controls.push_back(c.get());
+                base_->controlValues.push_back(Capture(*c));
+            }
+        }
+    }
+    if (base_->form1) base_->memo = base_->form1->Remembered();
+    base_->state = std::make_unique<SharedState>(State());
+    for (const char* fixed : {kResampledFile, kRegionFile, kBinarisationFile}) {
+        base_->files.push_back(HostPath(fixed));
+        base_->fileValues.push_back(ReadWorkFile(base_->files.back()));
+    }
+}
+
+UndoHistory::~UndoHistory() = default;
+
+std::string UndoHistory::UndoLabel() const { return undo_.empty() ? "" : undo_.back()->label; }
+std::string UndoHistory::RedoLabel() const { return redo_.empty() ? "" : redo_.back()->label; }
+
+void UndoHistory::Begin(const std::string& label) {
+    if (depth_++ == 0) label_ = label;
+}
+
+void UndoHistory::End() {
+    if (depth_ == 0) return;
+    if (--depth_ == 0) Commit();
+}
+
+void UndoHistory::SetByteLimit(std::size_t limit) {
+    limit_ = limit;
+    Trim();
+}
+
+void UndoHistory::Commit() {
+    Baseline& b = *base_;
+    auto step = std::make_unique<Step>();
+    step->label = label_;
+    for (std::size_t i = 0; i < b.panes.size(); ++i)
+        if (!Same(b.paneValues[i], *b.panes[i])) {
+            step->panes.emplace_back(i, Kept(std::move(b.paneValues[i])));
+            b.paneValues[i] = Capture(*b.panes[i]);
+        }
+    for (std::size_t i = 0; i < b.controls.size(); ++i) {
+        ControlValue now = Capture(*b.controls[i]);
+        if (now == b.controlValues[i]) continue;
+        step->controls.emplace_back(i, std::move(b.controlValues[i]));
+        b.controlValues[i] = std::move(now);
+    }
+    if (b.form1 && !(b.form1->Remembered() == b.memo)) {
+        step->memo = b.memo;
+        b.memo = b.form1->Remembered();
+    }
+    {
+        // Byte runs that differ, merged across short equal gaps; the step keeps the old bytes.
+        const unsigned char* live = BytesOf(State());
+        unsigned char* base = BytesOf(*b.state);
+        const std::size_t n = sizeof(SharedState);
+        constexpr std::size_t kBlock = 256, kGap = 16;
+        std::vector<std::uint8_t> old;
+        std::size_t i = 0;
+        while (i < n) {
+            while (i + kBlock <= n && std::memcmp(live + i, base + i, kBlock) == 0) i += kBlock;
+            while (i < n && live[i] == base[i]) ++i;
+            if (i >= n) break;
+            const std::size_t start = i;
+            std::size_t last = i;
+            while (i < n && i - last <= kGap) {
+                if (live[i] != base[i]) last = i;
+                ++i;
+            }
+            const std::size_t end = last + 1;
+            step->stateRuns.emplace_back(start, end - start);
+            old.insert(old.end(), base + start, base + end);
+            std::memcpy(base + start, live + start, end - start);
+            i = end;
+        }
+        if (!old.empty()) {
+            step->stateBytes = old.size();
+            step->statePacked = Pack(old.data(), old.size());
+        }
+    }
+    for (std::size_t i = 0; i < b.files.size(); ++i) {
+        FileValue now = ReadWorkFile(b.files[i]);
+        if (now == b.fileValues[i]) continue;
+        step->files.push_back(KeptFile(i, b.fileValues[i]));
+        b.fileValues[i] = std::move(now);
+    }
+    if (step->Empty()) return;
+    ++commits_;
+    step->bytes = step->Cost();
+    bytes_ += step->bytes;
+    for (const auto& r : redo_) bytes_ -= r->bytes;
+    redo_.clear();
+    undo_.push_back(std::move(step));
+    Trim();
+}
+
+void UndoHistory::Swap(Step& step) {
+    Baseline& b = *base_;
+    for (auto& [i, kept] : step.panes) {
+        PaneValue live = Capture(*b.panes[i]);
+        Restore(*b.panes[i], kept);
+        kept = Kept(std::move(live));
+        b.paneValues[i] = Capture(*b.panes[i]);
+    }
+    for (auto& [i, kept] : step.controls) {
+        ControlValue live = Capture(*b.controls[i]);
+        Restore(*b.controls[i], kept);
+        kept = std::move(live);
+        b.controlValues[i] = Capture(*b.controls[i]);
+    }
+    if (step.memo && b.form1) {
+        const TForm1::Memo live = b.form1->Remembered();
+        b.form1->Restore(*step.memo);
+        b.memo = *step.memo;
+        step.memo = live;
+    }
+    if (!step.stateRuns.empty()) {
+        std::vector<std::uint8_t> kept(step.stateBytes);
+        Unpack(step.statePacked, kept.data(), kept.size());
+        std::vector<std::uint8_t> live;
+        live.reserve(kept.size());
+        unsigned char* state = BytesOf(State());
+        unsigned char* base = BytesOf(*b.state);
+        std::size_t at = 0;
+        for (const auto& [start, length] : step.stateRuns) {
+            live.insert(live.end(), state + start, state + start + length);
+            std::memcpy(state + start, kept.data() + at, length);
+            std::memcpy(base + start, kept.data() + at, length);
+            at += length;
+        }
+        step.statePacked = Pack(live.data(), live.size());
+    }
+    for (auto& f : step.files) {
+        FileValue live = ReadWorkFile(b.files[f.index]);
+        const FileValue kept = Unkept(f);
+        WriteWorkFile(b.files[f.index], kept);
+        f = KeptFile(f.index, live);
+        b.fileValues[f.index] = ReadWorkFile(b.files[f.index]);
+    }
+    step.bytes = step.Cost();
+}
+
+bool UndoHistory::Undo() {
+    if (depth_ > 0) {
+        depth_ = 0;
+        Commit();
+    }
+    if (undo_.empty()) return false;
+    std::unique_ptr<Step> step = std::move(undo_.back());
+    undo_.pop_back();
+    bytes_ -= step->bytes;
+    Swap(*step);
+    bytes_ += step->bytes;
+    redo_.push_back(std::move(step));
+    Trim();
+    return true;
+}
+
+bool UndoHistory::Redo() {
+    if (depth_ > 0) {
+        depth_ = 0;
+        Commit();
+    }
+    if (redo_.empty()) return false;
+    std::unique_ptr<Step> step = std::move(redo_.back());
+    redo_.pop_back();
+    bytes_ -= step->bytes;
+    Swap(*step);
+    bytes_ += step->bytes;
+    undo_.push_back(std::move(step));
+    Trim();
+    return true;
+}
+
+void UndoHistory::Trim() {
+    while (bytes_ > limit_ && !undo_.empty()) {
+        bytes_ -= undo_.front()->bytes;
+        undo_.pop_front();
+    }
+    while (bytes_ > limit_ && !redo_.empty()) {
+        bytes_ -= redo_.front()->bytes;
+        redo_.erase(redo_.begin());
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,79 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TForm1.h"
+#include "platform/Controls.h"
+
+namespace qv {
+
+class WindowSet;
+
+// Undo and redo over everything a command changes that a later command reads: the pictures of
+// every pane (with their drawing settings and size), the edit boxes, list box and scroll bar,
+// the shared state, what the main window keeps beside its controls, and the bytes of the three
+// work files (absence included).
+//
+// The history keeps a copy of that state as it was when the last step ended (the baseline).
+// When a step ends, whatever differs from the baseline is the step: the step keeps the old
+// values, the baseline takes the new. Undo and redo swap the kept values with the live ones,
+// so a step always holds the other side. Pictures are shared copy-on-write, small ones packed;
+// the shared state and the work files are kept as packed differences.
+class UndoHistory {
+public:
+    static constexpr std::size_t kDefaultByteLimit = std::size_t(256) << 20;
+
+    explicit UndoHistory(const WindowSet& windows, std::size_t byteLimit = kDefaultByteLimit);
+    ~UndoHistory();
+    UndoHistory(const UndoHistory&) = delete;
+    UndoHistory& operator=(const UndoHistory&) = delete;
+
+    // Everything between the outermost Begin and its End is one step, named by the outermost
+    // label; a step that changed nothing is not kept. A new step drops the steps to redo.
+    void Begin(const std::string& label);
+    void End();
+    int Depth() const { return depth_; }
+
+    bool CanUndo() const { return !undo_.empty(); }
+    bool CanRedo() const { return !redo_.empty(); }
+    std::size_t UndoCount() const { return undo_.size(); }
+    std::size_t RedoCount() const { return redo_.size(); }
+    std::string UndoLabel() const;  // "" when nothing to undo
+    std::string RedoLabel() const;
+    // Both return false when there is nothing to do. An open group is ended first.
+    bool Undo();
+    bool Redo();
+
+    // What the kept steps hold, in bytes; the oldest steps go when it passes the limit.
+    std::size_t Bytes() const { return bytes_; }
+    std::size_t ByteLimit() const { return limit_; }
+    void SetByteLimit(std::size_t limit);
+
+    // Steps kept so far (counting from construction); tells whether an End kept one.
+    std::size_t Commits() const { return commits_; }
+
+    struct Step;
+    struct Baseline;
+
+private:
+    void Commit();
+    void Swap(Step& step);
+    void Trim();
+
+    const WindowSet& windows_;
+    std::unique_ptr<Baseline> base_;
+    std::deque<std::unique_ptr<Step>> undo_;
+    std::vector<std::unique_ptr<Step>> redo_;
+    std::size_t bytes_ = 0;
+    std::size_t limit_;
+    int depth_ = 0;
+    std::string label_;
+    std::size_t commits_ = 0;
+};
+
+}  // namespace qv

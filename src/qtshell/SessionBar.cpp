@@ -1,0 +1,74 @@
+#include "SessionBar.h"
+
+#include <functional>
+
+#include <QAction>
+#include <QKeySequence>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStatusBar>
+
+#include "FormWindow.h"
+#include "QtShell.h"
+#include "app/Session.h"
+
+namespace qv {
+
+SessionBar::SessionBar(QtShell& shell, Session& session) : shell_(shell), session_(session) {
+    // Hover moves only update the inspector; a recording keeps what changes something.
+    session_.recordHoverMoves = false;
+    if (FormWindow* main = shell_.Window("Form1")) {
+        QStatusBar* bar = main->statusBar();
+        bar->setObjectName("StatusBar");
+        bar->setSizeGripEnabled(false);
+        label_ = new QLabel(bar);
+        label_->setObjectName("StatusLine");
+        label_->setTextFormat(Qt::PlainText);
+        bar->addWidget(label_, 1);
+        // Taller by the bar, so the panes keep the room they had.
+        main->resize(main->width(), main->height() + bar->sizeHint().height());
+        if (QAction* undo = main->MenuAction("EditUndo1")) undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+        if (QAction* redo = main->MenuAction("EditRedo1"))
+            redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    }
+    for (const char* name : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6"}) {
+        FormWindow* w = shell_.Window(name);
+        if (!w) continue;
+        for (const auto& c : w->Form().Controls()) {
+            if (!dynamic_cast<vcl::TScrollBar*>(c.get())) continue;
+            auto* bar = qobject_cast<QScrollBar*>(w->ControlWidget(c->Name()));
+            if (!bar) continue;
+            // Press to release of the thumb is one step, however many positions it passes.
+            connect(bar, &QScrollBar::sliderPressed, this, [this] { session_.BeginStep("Threshold"); });
+            connect(bar, &QScrollBar::sliderReleased, this, [this] {
+                session_.EndStep();
+                Update();
+            });
+        }
+    }
+    shell_.SetAfterSync([this] { Update(); });
+    Update();
+}
+
+SessionBar::~SessionBar() { shell_.SetAfterSync({}); }
+
+void SessionBar::Update() {
+    if (label_) {
+        const QString text = QString::fromStdString(session_.StatusLine());
+        if (label_->text() != text) label_->setText(text);
+    }
+    for (const char* name : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6"}) {
+        FormWindow* w = shell_.Window(name);
+        if (!w || !w->Form().Menu()) continue;
+        std::function<void(const vcl::TMenuItem&)> visit = [&](const vcl::TMenuItem& item) {
+            for (const auto& child : item.Items) {
+                if (QAction* a = w->MenuAction(child->Name); a && a->isEnabled() != child->Enabled)
+                    a->setEnabled(child->Enabled);
+                visit(*child);
+            }
+        };
+        visit(*w->Form().Menu());
+    }
+}
+
+}  // namespace qv
