@@ -47,6 +47,13 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
                              "Build the Quorvale windows without showing them and run SCRIPT (- for standard\n"
                              "input) on them, one event a line. Paths in the script are relative to the current\n"
                              "folder; quorvale-batch(1) describes the script language.");
+    parser.Value("--record", "OUT",
+                 "write the events the script runs to OUT, as File > Record session... does",
+                 [&options](const std::string& path) {
+                     if (path.empty()) return std::string("--record needs a file name");
+                     options.record = path;
+                     return std::string();
+                 });
     parser.Section("Script commands",
                    "  answer PATH | answer cancel        next file dialog returns PATH / is cancelled\n"
                    "  click FORM.CONTROL                 a menu item or button click\n"

@@ -25,6 +25,7 @@ struct BatchOptions {
     std::string out = ".";  // --out DIR
     int jobs = 0;           // --jobs N; 0: the number of cores
     int shard = 0, shards = 1;  // --shard I/N
+    std::string record;  // where the events run are written as a session script; empty: nowhere
 };
 std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options, std::ostream& out,
                                      std::ostream& err);

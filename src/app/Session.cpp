@@ -163,20 +163,22 @@ void Session::BeforeEvent(TForm& form, const std::string& target, TEventKind kin
     Context ctx;
     ctx.role = RoleOf(form, target, kind);
     ctx.commits = history_.Commits();
-    if (ctx.role == Role::Command) {
-        const bool continues = open_ && form.Name() == openForm_ && target == openTarget_ &&
-                               (ContinuesPress(openKind_, kind) || (openKind_ == TEventKind::Text && kind == TEventKind::Text));
+    const bool inPress = open_ && form.Name() == openForm_ && target == openTarget_;
+    if (kind == TEventKind::MouseMove && !inPress) {
+        ctx.role = Role::Hover;  // not a step of its own; what it changes joins the baseline
+    } else if (ctx.role == Role::Command) {
+        const bool continues =
+            open_ && form.Name() == openForm_ && target == openTarget_ && ContinuesPress(openKind_, kind);
         if (!continues) EndOpenStep();
         const std::string name = CommandName(form, target, kind, args);
-        if (!open_ && ((kind == TEventKind::MouseDown && form.Handles(target, TEventKind::MouseUp)) ||
-                       kind == TEventKind::Text)) {
+        if (!open_ && kind == TEventKind::MouseDown && form.Handles(target, TEventKind::MouseUp)) {
             open_ = true;
             openForm_ = form.Name();
             openTarget_ = target;
             openKind_ = kind;
             history_.Begin(name);
         }
-        history_.Begin(name);
+        history_.Begin(name, kind == TEventKind::Text ? form.Name() + "." + target : "");
     } else {
         EndOpenStep();
     }
@@ -192,6 +194,8 @@ void Session::AfterEvent(TForm& form, const std::string& target, TEventKind kind
     if (ctx.role == Role::Command) {
         history_.End();
         if (inPress && kind == TEventKind::MouseUp) EndOpenStep();
+    } else if (ctx.role == Role::Hover) {
+        history_.Absorb();
     }
     if (recorder_ && ctx.role != Role::Session && !(hover && !recordHoverMoves)) recorder_->Event(form, target, kind, args);
 

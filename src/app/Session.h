@@ -23,7 +23,7 @@ class WindowSet;
 //
 // Steps: every outermost event is one undo step when it changed anything. A press on a pane
 // that has a release handler (the crop) lasts until that release; key after key typed into one
-// edit box is one step. BeginStep / EndStep group more (a threshold drag, an assistant step).
+// edit box makes one step. BeginStep / EndStep group more (a threshold drag, an assistant step).
 class Session : public vcl::EventObserver, public vcl::WindowSystem {
 public:
     explicit Session(WindowSet& windows, std::size_t undoByteLimit = UndoHistory::kDefaultByteLimit);
@@ -81,7 +81,7 @@ public:
     void Terminate() override { inner_.Terminate(); }
 
 private:
-    enum class Role { Command, Undo, Redo, Session };
+    enum class Role { Command, Hover, Undo, Redo, Session };
     Role RoleOf(const vcl::TForm& form, const std::string& target, vcl::TEventKind kind) const;
     void EndOpenStep();
     void UpdateMenu();

@@ -272,8 +272,11 @@ UndoHistory::~UndoHistory() = default;
 std::string UndoHistory::UndoLabel() const { return undo_.empty() ? "" : undo_.back()->label; }
 std::string UndoHistory::RedoLabel() const { return redo_.empty() ? "" : redo_.back()->label; }
 
-void UndoHistory::Begin(const std::string& label) {
-    if (depth_++ == 0) label_ = label;
+void UndoHistory::Begin(const std::string& label, const std::string& mergeKey) {
+    if (depth_++ == 0) {
+        label_ = label;
+        mergeKey_ = mergeKey;
+    }
 }
 
 void UndoHistory::End() {
@@ -286,7 +289,11 @@ void UndoHistory::SetByteLimit(std::size_t limit) {
     Trim();
 }
 
-void UndoHistory::Commit() {
+void UndoHistory::Absorb() {
+    if (depth_ == 0) Commit(false);
+}
+
+void UndoHistory::Commit(bool keep) {
     Baseline& b = *base_;
     auto step = std::make_unique<Step>();
     step->label = label_;
@@ -340,8 +347,25 @@ void UndoHistory::Commit() {
         step->files.push_back(KeptFile(i, b.fileValues[i]));
         b.fileValues[i] = std::move(now);
     }
-    if (step->Empty()) return;
+    if (step->Empty() || !keep) return;
     ++commits_;
+    const bool merge = !mergeKey_.empty() && mergeKey_ == lastMergeKey_ && !undo_.empty() && redo_.empty() &&
+                       step->panes.empty() && !step->memo && step->stateRuns.empty() && step->files.empty();
+    lastMergeKey_ = mergeKey_;
+    if (merge) {
+        // The older step already holds the values from before the first of them.
+        Step& into = *undo_.back();
+        for (auto& change : step->controls) {
+            bool held = false;
+            for (const auto& mine : into.controls) held = held || mine.first == change.first;
+            if (!held) into.controls.push_back(std::move(change));
+        }
+        bytes_ -= into.bytes;
+        into.bytes = into.Cost();
+        bytes_ += into.bytes;
+        Trim();
+        return;
+    }
     step->bytes = step->Cost();
     bytes_ += step->bytes;
     for (const auto& r : redo_) bytes_ -= r->bytes;
@@ -401,6 +425,7 @@ bool UndoHistory::Undo() {
         depth_ = 0;
         Commit();
     }
+    lastMergeKey_.clear();
     if (undo_.empty()) return false;
     std::unique_ptr<Step> step = std::move(undo_.back());
     undo_.pop_back();
@@ -417,6 +442,7 @@ bool UndoHistory::Redo() {
         depth_ = 0;
         Commit();
     }
+    lastMergeKey_.clear();
     if (redo_.empty()) return false;
     std::unique_ptr<Step> step = std::move(redo_.back());
     redo_.pop_back();

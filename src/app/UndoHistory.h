@@ -35,9 +35,14 @@ public:
 
     // Everything between the outermost Begin and its End is one step, named by the outermost
     // label; a step that changed nothing is not kept. A new step drops the steps to redo.
-    void Begin(const std::string& label);
+    // Steps with the same merge key one after the other (typing into one box) become one.
+    void Begin(const std::string& label, const std::string& mergeKey = "");
     void End();
     int Depth() const { return depth_; }
+
+    // Takes what changed since the last step into the baseline without making a step (a mouse
+    // passing over a pane: the inspector may give an empty pane its blank picture).
+    void Absorb();
 
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
@@ -61,7 +66,7 @@ public:
     struct Baseline;
 
 private:
-    void Commit();
+    void Commit(bool keep = true);
     void Swap(Step& step);
     void Trim();
 
@@ -73,6 +78,8 @@ private:
     std::size_t limit_;
     int depth_ = 0;
     std::string label_;
+    std::string mergeKey_;      // of the group now open
+    std::string lastMergeKey_;  // of the newest step, while it may take more
     std::size_t commits_ = 0;
 };
 

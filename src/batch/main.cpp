@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 #include <iostream>
+#include <memory>
 
 #include "app/FirstStart.h"
 #include "app/ProgramOptions.h"
@@ -54,6 +55,14 @@ int main(int argc, char** argv) {
         }
         script = &file;
     }
+    std::unique_ptr<std::ofstream> recording;
+    if (!options.record.empty()) {
+        recording = std::make_unique<std::ofstream>(options.record, std::ios::binary | std::ios::trunc);
+        if (!*recording) {
+            std::cerr << "quorvale-batch: cannot write " << options.record << '\n';
+            return 2;
+        }
+    }
     qv::PrepareDataRootOnFirstStart(qv::ProgramFolder());
     vcl::HeadlessWindowSystem ws;
     ws.sink = [](const vcl::HeadlessWindowSystem::Message& m) {
@@ -61,7 +70,7 @@ int main(int argc, char** argv) {
     };
     vcl::SetWindowSystem(&ws);
     auto windows = qv::StartUp(argv[0]);
-    const int scriptStatus = qv::RunBatchSession(*script, std::cout, std::cerr, *windows, ws);
+    const int scriptStatus = qv::RunBatchSession(*script, std::cout, std::cerr, *windows, ws, std::move(recording));
     windows.reset();
     // A message box of start-up (a damaged part in a gallery, say) counts like one of the script.
     const int status = qv::BatchExitStatus(scriptStatus, ws);

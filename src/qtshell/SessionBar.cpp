@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollBar>
 #include <QStatusBar>
 
@@ -18,6 +19,8 @@ SessionBar::SessionBar(QtShell& shell, Session& session) : shell_(shell), sessio
     // Hover moves only update the inspector; a recording keeps what changes something.
     session_.recordHoverMoves = false;
     if (FormWindow* main = shell_.Window("Form1")) {
+        if (main->layout()) main->layout()->activate();
+        const int roomBefore = main->centralWidget()->height();
         QStatusBar* bar = main->statusBar();
         bar->setObjectName("StatusBar");
         bar->setSizeGripEnabled(false);
@@ -25,8 +28,11 @@ SessionBar::SessionBar(QtShell& shell, Session& session) : shell_(shell), sessio
         label_->setObjectName("StatusLine");
         label_->setTextFormat(Qt::PlainText);
         bar->addWidget(label_, 1);
-        // Taller by the bar, so the panes keep the room they had.
-        main->resize(main->width(), main->height() + bar->sizeHint().height());
+        bar->show();  // the window may be up already; a child added later stays hidden otherwise
+        label_->setText(QString::fromStdString(session_.StatusLine()));
+        // Taller by what the bar took, so the panes keep the room they had.
+        if (main->layout()) main->layout()->activate();
+        main->resize(main->width(), main->height() + roomBefore - main->centralWidget()->height());
         if (QAction* undo = main->MenuAction("EditUndo1")) undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
         if (QAction* redo = main->MenuAction("EditRedo1"))
             redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});

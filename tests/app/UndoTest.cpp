@@ -134,11 +134,20 @@ TEST_F(UndoFixture, ThresholdStepsCostKilobytesAndTheOldestGoFirst) {
     const std::size_t one = session->History().Bytes() - afterOpen;
     EXPECT_LT(one, 32u * 1024) << "a threshold step on a 212 x 160 picture";
 
-    session->History().SetByteLimit(afterOpen + 20 * one);
-    for (int pos = 91; pos < 160; ++pos) Run("scroll Form1.ScrollBar1 " + std::to_string(pos) + "\n");
+    Run("scroll Form1.ScrollBar1 91\n");
+    const std::size_t next = session->History().Bytes() - afterOpen - one;
+    EXPECT_LT(next, 32u * 1024);
+
+    session->History().SetByteLimit(afterOpen + one + 10 * next);
+    for (int pos = 92; pos < 160; ++pos) Run("scroll Form1.ScrollBar1 " + std::to_string(pos) + "\n");
     EXPECT_LE(session->History().Bytes(), session->History().ByteLimit());
-    EXPECT_LT(session->History().UndoCount(), 60u);
+    EXPECT_LT(session->History().UndoCount(), 40u) << "the oldest steps went";
     EXPECT_GT(session->History().UndoCount(), 5u);
+    // The oldest went first: undoing all that is left stops at a threshold, not before Open.
+    while (session->History().CanUndo()) session->Undo();
+    EXPECT_EQ(Form1->Image2->Picture().Width(), 212);
+    EXPECT_GT(Form1->ScrollBar1->Position(), 90);
+    while (session->History().CanRedo()) session->Redo();
     // What is left still undoes exactly.
     const Snapshot at150 = [&] {
         Run("scroll Form1.ScrollBar1 150\n");

@@ -24,14 +24,14 @@ TEST(SessionBatch, UndoThenRedoExportsWhatWasThereBeforeAndAfterEachStep) {
         const char* name;
         const char* lines;
         const char* pane;
+        bool paneChanges = true;  // the first outline point draws nothing yet
     } steps[] = {
-        {"open", "answer head.bmp\nclick Form1.Open1\n", "Form1.Image2"},
+        {"open", "answer head.bmp\nclick Form1.Open1\nscroll Form1.ScrollBar1 60\n", "Form1.Image2"},
         {"threshold", "scroll Form1.ScrollBar1 90\n", "Form1.Image3"},
         {"region grow", "mouse down Form1.Image3 100 20\nclick Form1.Button2\n", "Form1.Image5"},
-        {"outline point", "mouse down Form1.Image2 106 40\n", "Form1.Image2"},
+        {"outline point", "mouse down Form1.Image2 106 40\n", "Form1.Image2", false},
         {"second outline point", "mouse down Form1.Image2 160 90\n", "Form1.Image2"},
         {"closing", "click Form1.Button3\n", "Form1.Image2"},
-        {"Bezier", "click Form1.N2\n", "Form1.Image4"},
         {"stamp", "drag Form3.ListView1 eye.bmp Form2.Image2 5 5\nmouse down Form2.Image2 100 120\n", "Form2.Image2"},
     };
     // Each step: export before, do it, export after, undo, export, redo, export; the work
@@ -47,7 +47,7 @@ TEST(SessionBatch, UndoThenRedoExportsWhatWasThereBeforeAndAfterEachStep) {
         if (n > 1) script << "export " << s.pane << " undone" << tag << ".bmp\n";
         script << "click Form1.EditRedo1\nexport " << s.pane << " redone" << tag << ".bmp\n";
     }
-    script << "click Form1.EditUndo1\nclick Form1.EditUndo1\nexport Form1.Image4 bezier-undone.bmp\n"
+    script << "click Form1.EditUndo1\nclick Form1.EditUndo1\nexport Form2.Image2 stamp-undone.bmp\n"
            << "print Form1.ListBox1\nprint state\n";
     const BatchRun run = RunBatch(root, script.str());
     ASSERT_EQ(run.status, 0) << run.out;
@@ -56,13 +56,14 @@ TEST(SessionBatch, UndoThenRedoExportsWhatWasThereBeforeAndAfterEachStep) {
         const std::string tag = std::to_string(i);
         if (i > 0) {
             EXPECT_EQ(FileText(root.Path() / ("undone" + tag + ".bmp")), FileText(root.Path() / ("before" + tag + ".bmp")));
-            EXPECT_NE(FileText(root.Path() / ("after" + tag + ".bmp")), FileText(root.Path() / ("before" + tag + ".bmp")));
+            if (steps[i].paneChanges)
+                EXPECT_NE(FileText(root.Path() / ("after" + tag + ".bmp")), FileText(root.Path() / ("before" + tag + ".bmp")));
         }
         EXPECT_EQ(FileText(root.Path() / ("redone" + tag + ".bmp")), FileText(root.Path() / ("after" + tag + ".bmp")));
     }
-    // Two undos from the end: the stamp and the drop went, then Bezier is still there; the
-    // outline holds the two points and the closing.
-    EXPECT_EQ(FileText(root.Path() / "bezier-undone.bmp"), FileText(root.Path() / "after6.bmp"));
+    // Two undos from the end: the stamp and the drop went; the outline holds the two points and
+    // the closing.
+    EXPECT_EQ(FileText(root.Path() / "stamp-undone.bmp"), FileText(root.Path() / "before6.bmp"));
     EXPECT_EQ(run.out,
               "Form1.ListBox1 = X座標=>106, Y座標=>40 | X座標=>160, Y座標=>90\n"
               "state: OutlineCount=3 MaskWidth=212 MaskHeight=160 SelectionRect=0,0,0,0\n");
@@ -81,6 +82,128 @@ TEST(SessionBatch, RunScriptFromTheFileMenuRunsItsEventsAsSteps) {
     EXPECT_EQ(run.out,
               "Form1.Edit1 = 90\nForm1.Edit1 = 0\nForm1.Image2 = 212x160\nForm1.Image2 = 0x0\n"
               "error: Cannot open file missing.txt.\n");
+}
+
+}  // namespace qv::test
+
+namespace qv::test {
+
+namespace {
+
+// The road with a little of everything a recording must carry: answers, clicks, a scroll, typing
+// with blanks, mouse buttons, a drag whose caption is quoted, an undo and a window shown.
+const char* kRecordedRoad =
+    "answer head.bmp\n"
+    "click Form1.Open1\n"
+    "export Form1.Image1 ignored.bmp\n"
+    "print Form1.Edit1\n"
+    "scroll Form1.ScrollBar1 90\n"
+    "mouse move Form1.Image1 20 20\n"
+    "mouse down Form1.Image3 100 20\n"
+    "click Form1.Button2\n"
+    "mouse down Form1.Image2 106 40\n"
+    "mouse down Form1.Image2 160 60 right\n"
+    "mouse down Form1.Image2 150 130\n"
+    "mouse down Form1.Image2 60 130 middle\n"
+    "click Form1.Button3\n"
+    "click Form1.N2\n"
+    "click Form1.N3\n"
+    "click Form1.EditUndo1\n"
+    "click Form1.N3\n"
+    "click Form1.N4\n"
+    "mouse down Form1.Image1 10 10\n"
+    "mouse move Form1.Image1 40 30\n"
+    "mouse up Form1.Image1 40 30\n"
+    "show Form2\n"
+    "drag Form3.ListView1 \"big eye.bmp\" Form2.Image2 5 5\n"
+    "mouse down Form2.Image2 100 120\n"
+    "type Form1.Edit7   two  blanks \n"
+    "answer \"saved cartoon.bmp\"\n"
+    "click Form2.SaveEachImage1\n"
+    "close Form2\n";
+
+const char* kPanes[] = {"Form1.Image1", "Form1.Image2", "Form1.Image3", "Form1.Image4",
+                        "Form1.Image5", "Form1.Image6", "Form2.Image2", "Form2.Image3"};
+
+std::string Exports(const std::string& tag) {
+    std::string s;
+    for (const char* pane : kPanes) s += std::string("export ") + pane + " " + tag + pane + ".bmp\n";
+    s += "print Form1.Edit6\nprint Form1.Edit7\nprint Form1.ListBox1\nprint state\n";
+    return s;
+}
+
+void PrepareWithBigEye(const TempRoot& root) {
+    PrepareRoad(root);
+    std::filesystem::copy_file(root.Host("D:\\eye\\eye.bmp"), root.Host("D:\\eye\\big eye.bmp"));
+}
+
+}  // namespace
+
+TEST(SessionBatch, ARecordingReplaysToTheSamePanesAndWorkFiles) {
+    TempRoot root;
+    PrepareWithBigEye(root);
+    const BatchRun first = RunBatch(root, kRecordedRoad + Exports("first-"), "--record recorded.txt");
+    ASSERT_EQ(first.status, 0) << first.out;
+    const std::string recorded = FileText(root.Path() / "recorded.txt");
+    EXPECT_EQ(recorded,
+              "# quorvale session\n"
+              "answer head.bmp\nclick Form1.Open1\n"
+              "scroll Form1.ScrollBar1 90\nmouse move Form1.Image1 20 20\nmouse down Form1.Image3 100 20\n"
+              "click Form1.Button2\n"
+              "mouse down Form1.Image2 106 40\nmouse down Form1.Image2 160 60 right\n"
+              "mouse down Form1.Image2 150 130\nmouse down Form1.Image2 60 130 middle\n"
+              "click Form1.Button3\nclick Form1.N2\nclick Form1.N3\nclick Form1.EditUndo1\nclick Form1.N3\n"
+              "click Form1.N4\n"
+              "mouse down Form1.Image1 10 10\nmouse move Form1.Image1 40 30\nmouse up Form1.Image1 40 30\n"
+              "show Form2\ndrag Form3.ListView1 \"big eye.bmp\" Form2.Image2 5 5\nmouse down Form2.Image2 100 120\n"
+              "type Form1.Edit7   two  blanks \n"
+              "answer \"saved cartoon.bmp\"\nclick Form2.SaveEachImage1\nclose Form2\n");
+    const std::string firstFiles = FileText(root.Host("D:\\RG\\1.bmp")) + FileText(root.Host("D:\\RG\\2.bmp")) +
+                                   FileText(root.Host("D:\\RG\\3.bmp"));
+    const std::string firstCartoon = FileText(root.Path() / "saved cartoon.bmp");
+
+    TempRoot again;
+    PrepareWithBigEye(again);
+    std::filesystem::copy_file(root.Path() / "recorded.txt", again.Path() / "recorded.txt");
+    const BatchRun replay = RunBatch(again, recorded + Exports("first-"));
+    ASSERT_EQ(replay.status, 0) << replay.out;
+    EXPECT_EQ(replay.out, first.out.substr(first.out.find('\n') + 1)) << "the same values printed";
+    for (const char* pane : kPanes) {
+        const std::string file = std::string("first-") + pane + ".bmp";
+        EXPECT_EQ(FileText(again.Path() / file), FileText(root.Path() / file)) << pane;
+    }
+    EXPECT_EQ(FileText(again.Host("D:\\RG\\1.bmp")) + FileText(again.Host("D:\\RG\\2.bmp")) +
+                  FileText(again.Host("D:\\RG\\3.bmp")),
+              firstFiles);
+    EXPECT_EQ(FileText(again.Path() / "saved cartoon.bmp"), firstCartoon);
+}
+
+TEST(SessionBatch, ARecordingWithItsFirstAnswerChangedReplaysTheSameClicksOnAnotherPhoto) {
+    TempRoot root;
+    PrepareWithBigEye(root);
+    ASSERT_EQ(RunBatch(root, kRecordedRoad + Exports("head-"), "--record recorded.txt").status, 0);
+    std::string recorded = FileText(root.Path() / "recorded.txt");
+    recorded.replace(recorded.find("answer head.bmp"), 15, "answer other.bmp");
+    const BatchRun replay = RunBatch(root, recorded + Exports("replayed-"));
+    ASSERT_EQ(replay.status, 0) << replay.out;
+
+    std::string direct = kRecordedRoad;
+    direct.replace(direct.find("answer head.bmp"), 15, "answer other.bmp");
+    const BatchRun run = RunBatch(root, direct + Exports("direct-"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(replay.out, run.out.substr(run.out.find('\n') + 1));
+    for (const char* pane : kPanes)
+        EXPECT_EQ(FileText(root.Path() / (std::string("replayed-") + pane + ".bmp")),
+                  FileText(root.Path() / (std::string("direct-") + pane + ".bmp")))
+            << pane;
+    EXPECT_NE(FileText(root.Path() / "replayed-Form1.Image2.bmp"), FileText(root.Path() / "head-Form1.Image2.bmp"));
+}
+
+TEST(SessionBatch, RecordNeedsAWritableFile) {
+    TempRoot root;
+    const BatchRun run = RunBatch(root, "", "--record no/such/folder/out.txt");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "quorvale-batch: cannot write no/such/folder/out.txt\n");
 }
 
 }  // namespace qv::test

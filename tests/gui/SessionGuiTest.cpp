@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "GuiSession.h"
 #include "UndoFixture.h"
@@ -83,12 +85,14 @@ TEST(GuiSession, StepsMadeOnTheWidgetsUndoAndRedoFromTheEditMenu) {
     QAction* undo = r.gui.Window("Form1").MenuAction("EditUndo1");
     QAction* redo = r.gui.Window("Form1").MenuAction("EditRedo1");
     EXPECT_FALSE(undo->isEnabled());
+    std::map<std::string, Snapshot> afterStep;
     for (const auto& [name, step] : steps) {
         SCOPED_TRACE(name);
         const Snapshot before = r.Snap();
         const std::size_t count = r.session.History().UndoCount();
         step();
         const Snapshot after = r.Snap();
+        afterStep[name] = after;
         EXPECT_NE(Differences(before, after), "");
         EXPECT_EQ(r.session.History().UndoCount(), count + 1);
         ASSERT_TRUE(undo->isEnabled());
@@ -106,8 +110,16 @@ TEST(GuiSession, StepsMadeOnTheWidgetsUndoAndRedoFromTheEditMenu) {
     undo->trigger();  // Bezier
     EXPECT_EQ(r.gui.Widget<QLineEdit>("Form1", "Edit6")->text(), QString("GOGO"));
     for (int i = 0; i < 6; ++i) undo->trigger();  // back to the arrow key
-    EXPECT_EQ(threshold->value(), 91);
-    EXPECT_EQ(r.gui.Widget<QLineEdit>("Form1", "Edit1")->text(), QString("91"));
+    EXPECT_EQ(Differences(afterStep["arrow key"], r.Snap()), "");
+    const int position = Form1->ScrollBar1->Position();
+    EXPECT_NE(position, 90) << "the arrow key moved the thumb";
+    EXPECT_EQ(threshold->value(), position);
+    EXPECT_EQ(r.gui.Widget<QLineEdit>("Form1", "Edit1")->text(), QString::number(position));
+    undo->trigger();  // the arrow key
+    EXPECT_EQ(threshold->value(), 90);
+    undo->trigger();  // the whole thumb drag
+    EXPECT_EQ(threshold->value(), 0);
+    EXPECT_EQ(r.gui.Widget<QLineEdit>("Form1", "Edit1")->text(), QString("0"));
 }
 
 TEST(GuiSession, EditMenuSitsAtTheEndWithItsKeys) {
@@ -124,18 +136,25 @@ TEST(GuiSession, EditMenuSitsAtTheEndWithItsKeys) {
 }
 
 TEST(GuiSession, StatusLineSaysWhatHappenedAndWhatComesNextWithoutMovingAControl) {
-    GuiSession plain;
-    const int plainHeight = plain.Window("Form1").height();
-    const QRect plainPane = plain.Window("Form1").ControlWidget("GroupBox4")->geometry();
+    int plainHeight = 0, plainViewport = 0;
+    QRect plainPane;
+    {
+        GuiSession plain;
+        QCoreApplication::processEvents();
+        plainHeight = plain.Window("Form1").height();
+        plainViewport = plain.Window("Form1").ScrollArea()->viewport()->height();
+        plainPane = plain.Window("Form1").ControlWidget("GroupBox4")->geometry();
+    }
 
     Road r;
     FormWindow& main = r.gui.Window("Form1");
     QLabel* line = r.bar.StatusLabel();
     ASSERT_NE(line, nullptr);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(main.statusBar()->isVisibleTo(&main));
-    EXPECT_EQ(main.height(), plainHeight + main.statusBar()->sizeHint().height());
+    EXPECT_EQ(main.height(), plainHeight + main.statusBar()->height());
     EXPECT_EQ(main.ControlWidget("GroupBox4")->geometry(), plainPane);
-    EXPECT_EQ(main.ScrollArea()->viewport()->height(), plain.Window("Form1").ScrollArea()->viewport()->height());
+    EXPECT_EQ(main.ScrollArea()->viewport()->height(), plainViewport);
     EXPECT_TRUE(line->text().startsWith("Open a photograph")) << line->text().toStdString();
 
     r.gui.QueueAnswer(std::nullopt);

@@ -29,6 +29,7 @@ private:
 };
 
 // RunBatch with a command put before the program (for example "env QUORVALE_ROOT=x").
-BatchRun RunBatchWith(const TempRoot& root, const std::string& script, const std::string& command);
+BatchRun RunBatchWith(const TempRoot& root, const std::string& script, const std::string& command,
+                      const std::string& options = "");
 
 }  // namespace qv::test

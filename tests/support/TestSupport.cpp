@@ -51,11 +51,15 @@ void HeadlessWindows::TearDown() {
     vcl::SetWindowSystem(nullptr);
 }
 
-BatchRun RunBatch(const TempRoot& root, const std::string& script) { return RunBatchWith(root, script, ""); }
+BatchRun RunBatch(const TempRoot& root, const std::string& script, const std::string& options) {
+    return RunBatchWith(root, script, "", options);
+}
 
-BatchRun RunBatchWith(const TempRoot& root, const std::string& script, const std::string& before) {
+BatchRun RunBatchWith(const TempRoot& root, const std::string& script, const std::string& before,
+                      const std::string& options) {
     std::ofstream(root.Path() / "script.txt") << script;
-    const std::string command = "cd '" + root.Path().string() + "' && " + before + " '" QUORVALE_BATCH_EXE "' script.txt 2>&1";
+    const std::string command = "cd '" + root.Path().string() + "' && " + before + " '" QUORVALE_BATCH_EXE "' " +
+                                options + " script.txt 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     BatchRun r{-1, ""};
     if (!pipe) return r;

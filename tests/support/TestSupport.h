@@ -52,8 +52,9 @@ struct BatchRun {
     std::string out;
 };
 
-// Writes the script into the root and runs quorvale-batch on it from the root's folder.
-BatchRun RunBatch(const TempRoot& root, const std::string& script);
+// Writes the script into the root and runs quorvale-batch on it from the root's folder, with
+// options (already quoted for the shell) before the script's name.
+BatchRun RunBatch(const TempRoot& root, const std::string& script, const std::string& options = "");
 
 // Writes a bitmap as a BMP file at path (creating nothing else).
 void WriteBmp(const vcl::TBitmap& bitmap, const std::string& path);

@@ -85,7 +85,8 @@ inline vcl::TBitmap HeadPhoto(int shift = 0) {
 // Writes the photos and an eye part into a fresh root (run before start-up).
 inline void PrepareRoad(const TempRoot& root) {
     root.MakeFolder("D:\\eye\\");
-    WriteBmp(MakeBitmap(12, 8, [](int x, int y) { return (x + y) % 3 ? vcl::clBlack : vcl::clWhite; }),
+    // Black marks on white; the bottom-left pixel is white, so the white is left out when stamped.
+    WriteBmp(MakeBitmap(12, 8, [](int x, int y) { return (x + y) % 3 ? vcl::clWhite : vcl::clBlack; }),
              root.Host("D:\\eye\\eye.bmp"));
     WriteBmp(HeadPhoto(), (root.Path() / "head.bmp").string());
     WriteBmp(HeadPhoto(40), (root.Path() / "other.bmp").string());
