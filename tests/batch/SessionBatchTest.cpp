@@ -56,8 +56,9 @@ TEST(SessionBatch, UndoThenRedoExportsWhatWasThereBeforeAndAfterEachStep) {
         const std::string tag = std::to_string(i);
         if (i > 0) {
             EXPECT_EQ(FileText(root.Path() / ("undone" + tag + ".bmp")), FileText(root.Path() / ("before" + tag + ".bmp")));
-            if (steps[i].paneChanges)
+            if (steps[i].paneChanges) {
                 EXPECT_NE(FileText(root.Path() / ("after" + tag + ".bmp")), FileText(root.Path() / ("before" + tag + ".bmp")));
+            }
         }
         EXPECT_EQ(FileText(root.Path() / ("redone" + tag + ".bmp")), FileText(root.Path() / ("after" + tag + ".bmp")));
     }
