@@ -64,7 +64,10 @@ protected:
 TEST_F(AssistMenu, ItemsFollowTheOtherMenus) {
     const auto& bar = Form1->Menu()->Items;
     ASSERT_FALSE(bar.empty());
-    const vcl::TMenuItem& last = *bar.back();
+    // After the other command menus; the Edit menu closes the bar.
+    ASSERT_GE(bar.size(), 2u);
+    EXPECT_EQ(bar.back()->Name, "EditMenu1");
+    const vcl::TMenuItem& last = *bar[bar.size() - 2];
     EXPECT_EQ(last.Caption, "自動");
     std::vector<std::string> names, captions;
     for (const auto& item : last.Items) {
