@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <type_traits>
 
@@ -158,19 +157,28 @@ struct FileValue {
     friend bool operator==(const FileValue&, const FileValue&) = default;
 };
 
+// Only a regular file is kept: a named pipe or device at a work file's name would block the
+// read or is not ours, so it counts as no file and is never removed.
+bool IsRegularFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::status(path, ec).type() == std::filesystem::file_type::regular;
+}
+
 FileValue ReadWorkFile(const std::string& path) {
     FileValue v;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return v;
-    v.exists = true;
-    v.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!IsRegularFile(path)) return v;
+    try {
+        v.bytes = ReadFileBytes(path);  // opens without waiting, whatever the name holds by now
+        v.exists = true;
+    } catch (const EPlatformError&) {
+    }
     return v;
 }
 
 void WriteWorkFile(const std::string& path, const FileValue& v) {
     std::error_code ec;
     if (!v.exists) {
-        std::filesystem::remove(path, ec);
+        if (IsRegularFile(path)) std::filesystem::remove(path, ec);
         return;
     }
     try {
