@@ -27,7 +27,7 @@ bool ContinuesPress(TEventKind open, TEventKind kind) {
 Session* CurrentSession() { return g_session; }
 
 Session::Session(WindowSet& windows, std::size_t undoByteLimit)
-    : windows_(windows), inner_(Ws()), history_(windows, undoByteLimit) {
+    : ForwardingWindowSystem(Ws()), windows_(windows), history_(windows, undoByteLimit) {
     SetWindowSystem(this);
     SetEventObserver(this);
     g_session = this;
@@ -38,7 +38,7 @@ Session::~Session() {
     if (recorder_) recorder_->Finish();
     if (g_session == this) g_session = nullptr;
     if (CurrentEventObserver() == this) SetEventObserver(nullptr);
-    if (&Ws() == this) SetWindowSystem(&inner_);
+    if (&Ws() == this) SetWindowSystem(&Inner());
 }
 
 Session::Role Session::RoleOf(const TForm& form, const std::string& target, TEventKind kind) const {
@@ -234,7 +234,7 @@ std::optional<std::string> Session::OpenPictureDialog(const std::string& filter,
         answers_.pop_front();
         return Answered(std::move(a));
     }
-    return Answered(inner_.OpenPictureDialog(filter, initialPath));
+    return Answered(Inner().OpenPictureDialog(filter, initialPath));
 }
 
 std::optional<std::string> Session::SavePictureDialog(const std::string& filter) {
@@ -243,17 +243,17 @@ std::optional<std::string> Session::SavePictureDialog(const std::string& filter)
         answers_.pop_front();
         return Answered(std::move(a));
     }
-    return Answered(inner_.SavePictureDialog(filter));
+    return Answered(Inner().SavePictureDialog(filter));
 }
 
 void Session::ShowError(const std::string& title, const std::string& text) {
     if (!stack_.empty()) stack_.back().error = text;
-    inner_.ShowError(title, text);
+    Inner().ShowError(title, text);
 }
 
 void Session::ShowMessage(const std::string& title, const std::string& text) {
     if (!stack_.empty()) stack_.back().message = text;
-    inner_.ShowMessage(title, text);
+    Inner().ShowMessage(title, text);
 }
 
 }  // namespace qv

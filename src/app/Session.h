@@ -24,7 +24,7 @@ class WindowSet;
 // Steps: every outermost event is one undo step when it changed anything. A press on a pane
 // that has a release handler (the crop) lasts until that release; key after key typed into one
 // edit box makes one step. BeginStep / EndStep group more (a threshold drag, an assistant step).
-class Session : public vcl::EventObserver, public vcl::WindowSystem {
+class Session : public vcl::EventObserver, public vcl::ForwardingWindowSystem {
 public:
     explicit Session(WindowSet& windows, std::size_t undoByteLimit = UndoHistory::kDefaultByteLimit);
     ~Session() override;
@@ -74,11 +74,6 @@ public:
     std::optional<std::string> SavePictureDialog(const std::string& filter) override;
     void ShowError(const std::string& title, const std::string& text) override;
     void ShowMessage(const std::string& title, const std::string& text) override;
-    void SetCursor(int cursor) override { inner_.SetCursor(cursor); }
-    void ProcessMessages() override { inner_.ProcessMessages(); }
-    void ShowForm(vcl::TForm& form) override { inner_.ShowForm(form); }
-    void HideForm(vcl::TForm& form) override { inner_.HideForm(form); }
-    void Terminate() override { inner_.Terminate(); }
 
 private:
     enum class Role { Command, Hover, Undo, Redo, Session };
@@ -88,7 +83,6 @@ private:
     std::optional<std::string> Answered(std::optional<std::string> answer);
 
     WindowSet& windows_;
-    vcl::WindowSystem& inner_;
     UndoHistory history_;
     std::unique_ptr<SessionRecorder> recorder_;
     ScriptRunner runner_;

@@ -39,27 +39,16 @@ vcl::TForm* WindowSet::Find(const std::string& name) const {
 namespace {
 
 // The window system in use, except that its next open dialog is answered with one file.
-class AnswerNextOpen : public vcl::WindowSystem {
+class AnswerNextOpen : public vcl::ForwardingWindowSystem {
 public:
-    AnswerNextOpen(vcl::WindowSystem& inner, std::string file) : inner_(inner), file_(std::move(file)) {}
+    AnswerNextOpen(vcl::WindowSystem& inner, std::string file) : ForwardingWindowSystem(inner), file_(std::move(file)) {}
     std::optional<std::string> OpenPictureDialog(const std::string& filter, const std::string& initialPath) override {
-        if (answered_) return inner_.OpenPictureDialog(filter, initialPath);
+        if (answered_) return Inner().OpenPictureDialog(filter, initialPath);
         answered_ = true;
         return file_;
     }
-    std::optional<std::string> SavePictureDialog(const std::string& filter) override {
-        return inner_.SavePictureDialog(filter);
-    }
-    void ShowError(const std::string& title, const std::string& text) override { inner_.ShowError(title, text); }
-    void ShowMessage(const std::string& title, const std::string& text) override { inner_.ShowMessage(title, text); }
-    void SetCursor(int cursor) override { inner_.SetCursor(cursor); }
-    void ProcessMessages() override { inner_.ProcessMessages(); }
-    void ShowForm(vcl::TForm& form) override { inner_.ShowForm(form); }
-    void HideForm(vcl::TForm& form) override { inner_.HideForm(form); }
-    void Terminate() override { inner_.Terminate(); }
 
 private:
-    vcl::WindowSystem& inner_;
     std::string file_;
     bool answered_ = false;
 };

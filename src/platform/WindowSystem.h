@@ -31,6 +31,32 @@ public:
     virtual void Terminate() = 0;            // the main window closed: the run ends
 };
 
+// Passes every call on to another window system; a stand-in in front of the shell's own
+// overrides only what it changes.
+class ForwardingWindowSystem : public WindowSystem {
+public:
+    explicit ForwardingWindowSystem(WindowSystem& inner) : inner_(inner) {}
+    std::optional<std::string> OpenPictureDialog(const std::string& filter, const std::string& initialPath) override {
+        return inner_.OpenPictureDialog(filter, initialPath);
+    }
+    std::optional<std::string> SavePictureDialog(const std::string& filter) override {
+        return inner_.SavePictureDialog(filter);
+    }
+    void ShowError(const std::string& title, const std::string& text) override { inner_.ShowError(title, text); }
+    void ShowMessage(const std::string& title, const std::string& text) override { inner_.ShowMessage(title, text); }
+    void SetCursor(int cursor) override { inner_.SetCursor(cursor); }
+    void ProcessMessages() override { inner_.ProcessMessages(); }
+    void ShowForm(TForm& form) override { inner_.ShowForm(form); }
+    void HideForm(TForm& form) override { inner_.HideForm(form); }
+    void Terminate() override { inner_.Terminate(); }
+
+protected:
+    WindowSystem& Inner() { return inner_; }
+
+private:
+    WindowSystem& inner_;
+};
+
 // The window system in use; headless until a shell installs another.
 WindowSystem& Ws();
 void SetWindowSystem(WindowSystem* ws);  // nullptr restores the headless default
