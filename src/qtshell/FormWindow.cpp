@@ -22,10 +22,12 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include "CaptionLanguage.h"
 #include "GalleryListWidget.h"
 #include "PaneWidget.h"
 #include "QtLook.h"
 #include "QtShell.h"
+#include "ViewMenu.h"
 #include "app/WindowSet.h"
 #include "platform/Application.h"
 
@@ -110,7 +112,7 @@ void FillWithFace(QWidget* w, vcl::TColor colour) {
 
 FormWindow::FormWindow(vcl::TForm& form, QtShell& shell) : form_(form), shell_(shell) {
     setObjectName(Q(form.Name()));
-    setWindowTitle(Q(form.Caption));
+    setWindowTitle(Caption(form.Name(), form.Caption));
     setFont(FormFont());
     FillWithFace(this, form.Color);
     BuildMenu();
@@ -156,11 +158,11 @@ void FormWindow::BuildMenu() {
         for (const auto& item : parent.Items) {
             QAction* action = nullptr;
             if (!item->Items.empty()) {
-                QMenu* sub = menu->addMenu(Q(item->Caption));
+                QMenu* sub = menu->addMenu(Caption(form_.Name(), item->Caption));
                 fill(sub, *item);
                 action = sub->menuAction();
             } else {
-                action = menu->addAction(Q(item->Caption));
+                action = menu->addAction(Caption(form_.Name(), item->Caption));
                 const std::string name = item->Name;
                 connect(action, &QAction::triggered, this, [this, name] {
                     vcl::TEventArgs args;
@@ -173,7 +175,7 @@ void FormWindow::BuildMenu() {
         }
     };
     for (const auto& top : root->Items) {
-        QMenu* menu = menuBar()->addMenu(Q(top->Caption));
+        QMenu* menu = menuBar()->addMenu(Caption(form_.Name(), top->Caption));
         menu->setObjectName(Q(top->Name));
         fill(menu, *top);
         QAction* action = menu->menuAction();
@@ -181,12 +183,37 @@ void FormWindow::BuildMenu() {
         if (!top->Hint.empty()) action->setToolTip(Q(top->Hint));
         actions_[top->Name] = action;
     }
+    if (vcl::Application().MainForm == &form_) new ViewMenu(*this);
+}
+
+void FormWindow::Retranslate() {
+    const std::string& form = form_.Name();
+    setWindowTitle(Caption(form, form_.Caption));
+    if (const vcl::TMenuItem* root = form_.Menu()) {
+        std::function<void(const vcl::TMenuItem&)> visit = [&](const vcl::TMenuItem& parent) {
+            for (const auto& item : parent.Items) {
+                if (QAction* a = MenuAction(item->Name)) a->setText(Caption(form, item->Caption));
+                visit(*item);
+            }
+        };
+        visit(*root);
+    }
+    if (ViewMenu* view = ViewMenu::Of(*this)) view->Retranslate();
+    // Every control shows its caption again; labels take the width of their new text.
+    for (View& v : views_) v.revision = ~std::uint64_t(0);
+    Sync();
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) Retranslate();
+    QMainWindow::changeEvent(event);
 }
 
 FormWindow::View FormWindow::MakeView(vcl::TControl& control, QWidget* host) {
     View v;
     v.model = &control;
     const std::string name = control.Name();
+    const std::string form = form_.Name();
 
     if (auto* image = dynamic_cast<vcl::TImage*>(&control)) {
         auto* w = new PaneWidget(*image, shell_, host);
@@ -197,7 +224,7 @@ FormWindow::View FormWindow::MakeView(vcl::TControl& control, QWidget* host) {
         w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         w->setTextFormat(Qt::PlainText);
         v.widget = w;
-        v.refresh = [w, label] { w->setText(Q(label->Caption())); };
+        v.refresh = [w, label, form] { w->setText(Caption(form, label->Caption())); };
     } else if (auto* button = dynamic_cast<vcl::TButton*>(&control)) {
         auto* w = new QPushButton(host);
         connect(w, &QPushButton::clicked, this, [this, name] {
@@ -205,12 +232,12 @@ FormWindow::View FormWindow::MakeView(vcl::TControl& control, QWidget* host) {
             shell_.Fire(form_, name, vcl::TEventKind::Click, args);
         });
         v.widget = w;
-        v.refresh = [w, button] { w->setText(Q(button->Caption())); };
+        v.refresh = [w, button, form] { w->setText(Caption(form, button->Caption())); };
     } else if (auto* group = dynamic_cast<vcl::TGroupBox*>(&control)) {
         auto* w = new FormGroupBox(host);
         v.widget = w;
         v.childHost = w;
-        v.refresh = [w, group] { w->setTitle(Q(group->Caption())); };
+        v.refresh = [w, group, form] { w->setTitle(Caption(form, group->Caption())); };
     } else if (dynamic_cast<vcl::TScrollBox*>(&control)) {
         auto* w = new QScrollArea(host);
         w->setWidgetResizable(false);
@@ -379,7 +406,7 @@ void FormWindow::UpdateExtents() {
 }
 
 void FormWindow::Sync() {
-    if (windowTitle() != Q(form_.Caption)) setWindowTitle(Q(form_.Caption));
+    if (const QString title = Caption(form_.Name(), form_.Caption); windowTitle() != title) setWindowTitle(title);
     bool moved = false;
     bool labelsChanged = false;
     std::vector<QScrollArea*> toOrigin;

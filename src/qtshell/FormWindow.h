@@ -33,9 +33,12 @@ public:
     // Repaints and moves only the controls whose model changed; shows or hides the window when
     // the form's visibility changed.
     void Sync();
+    // Shows every caption again in the language in use (the toolkit's language change does it too).
+    void Retranslate();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // The main window takes a photo file dropped from the file manager and opens it as Open would.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

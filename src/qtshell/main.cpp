@@ -5,7 +5,9 @@
 
 #include <iostream>
 
+#include "CaptionLanguage.h"
 #include "QtShell.h"
+#include "Settings.h"
 #include "SessionBar.h"
 #include "QtWindowSystem.h"
 #include "QtImageDecoders.h"
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
     qv::WindowOptions options;
     if (const auto status = qv::ParseWindowOptions(argc, argv, options, std::cout, std::cerr)) return *status;
     QApplication app(argc, argv);
+    qv::NameProgramSettings();
     // Ties the windows to the installed menu entry and its icon (nothing when not installed).
     QGuiApplication::setDesktopFileName("org.quorvale.Quorvale");
     QApplication::setWindowIcon(QIcon::fromTheme("org.quorvale.Quorvale"));
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
     try {
         // The galleries read their folders here, before any window is shown.
         auto windows = qv::StartUp(argc > 0 ? argv[0] : "quorvale");
+        qv::UseCaptionLanguage(qv::RememberedCaptionLanguage());
         qv::QtShell shell(windows->All());
         struct Detach {
             qv::QtWindowSystem& ws;

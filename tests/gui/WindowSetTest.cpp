@@ -60,6 +60,7 @@ TEST(GuiWindowSet, MenuBarHoldsTheCommandsInOrder) {
           {"AutoOutline1", "自動輪廓"},
           {"AutoParts1", "自動五官"},
           {"AutoCartoon1", "一鍵卡通"}}},
+        {"ViewMenu1", "檢視", {{"ViewChinese1", "中文"}, {"ViewEnglish1", "English"}}},
         {"EditMenu1", "編輯", {{"EditUndo1", "復原"}, {"EditRedo1", "重做"}}},
     };
     const QList<QAction*> bar = s.Window("Form1").menuBar()->actions();

@@ -7,6 +7,7 @@
 
 #include "qtshell/QtImageDecoders.h"
 #include "qtshell/QtImageEncoders.h"
+#include "qtshell/Settings.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    qv::NameProgramSettings();
     qv::RegisterQtImageDecoders();
     qv::RegisterQtImageEncoders();
     ::testing::InitGoogleTest(&argc, argv);
