@@ -1,0 +1,122 @@
+// The assistant's speed: one cartoon against opening the same photo with Open in the same run,
+// and quorvale-batch --cartoon over 20 photos with --jobs 1 and --jobs 2.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "app/WindowSet.h"
+#include "assist/opencv/OpenCvDetector.h"
+#include "image/SharedState.h"
+#include "platform/Application.h"
+#include "platform/HeadlessWindowSystem.h"
+#include "qtshell/QtImageDecoders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kAssets = QUORVALE_ASSETS;
+const fs::path kFaces = QUORVALE_TESTDATA "/faces";
+
+// The photos measured: the test portraits where they are here, else the sample photo.
+std::vector<std::string> Photos() {
+    std::vector<std::string> photos;
+    for (const char* name : {"obama.jpg", "biden.jpg"})
+        if (fs::exists(kFaces / name)) photos.push_back((kFaces / name).string());
+    if (photos.empty()) photos.push_back((kAssets / "sample" / "face.bmp").string());
+    return photos;
+}
+
+// A data root with the work folder and the sample parts in the galleries.
+struct AssistRoot : bench::WorkRoot {
+    AssistRoot() {
+        for (const char* g : {"eye", "eyebrow", "mouth", "body"}) fs::copy(kAssets / "parts" / g, root / "D" / g);
+    }
+};
+
+struct Windows {
+    AssistRoot root;
+    vcl::HeadlessWindowSystem ws;
+    std::unique_ptr<qv::WindowSet> set;
+    Windows() {
+        qv::RegisterQtImageDecoders();
+        qv::assist::SetDetector(qv::assist::MakeOpenCvDetector());
+        vcl::SetWindowSystem(&ws);
+        qv::ResetState();
+        set = qv::StartUp("quorvale");
+    }
+    ~Windows() {
+        set.reset();
+        vcl::SetWindowSystem(nullptr);
+        qv::assist::SetDetector(nullptr);
+    }
+};
+
+// Open of the photo, as the menu item does it.
+void BM_OpenPhoto(benchmark::State& state) {
+    Windows w;
+    const std::string photo = Photos()[std::size_t(state.range(0))];
+    for (auto _ : state) {
+        w.ws.QueueAnswer(photo);
+        qv::Form1->Fire("Open1", vcl::TEventKind::Click);
+    }
+    state.SetLabel(fs::path(photo).filename().string());
+    if (!w.ws.messages.empty()) state.SkipWithError(w.ws.messages.front().text.c_str());
+}
+
+// The whole road of the assistant's "一鍵卡通" on the same photo, cascades loaded once.
+void BM_CartoonInOneStep(benchmark::State& state) {
+    Windows w;
+    const std::string photo = Photos()[std::size_t(state.range(0))];
+    w.ws.QueueAnswer(photo);
+    qv::Form1->Fire("AutoCartoon1", vcl::TEventKind::Click);  // loads the cascades
+    for (auto _ : state) {
+        w.ws.QueueAnswer(photo);
+        qv::Form1->Fire("AutoCartoon1", vcl::TEventKind::Click);
+    }
+    state.SetLabel(fs::path(photo).filename().string());
+    if (!w.ws.messages.empty()) state.SkipWithError(w.ws.messages.front().text.c_str());
+}
+
+// The same with a detector made afresh each time: what the first cartoon of a run costs.
+void BM_CartoonColdCascades(benchmark::State& state) {
+    Windows w;
+    const std::string photo = Photos()[std::size_t(state.range(0))];
+    for (auto _ : state) {
+        qv::assist::SetDetector(qv::assist::MakeOpenCvDetector());
+        w.ws.QueueAnswer(photo);
+        qv::Form1->Fire("AutoCartoon1", vcl::TEventKind::Click);
+    }
+    state.SetLabel(fs::path(photo).filename().string());
+    if (!w.ws.messages.empty()) state.SkipWithError(w.ws.messages.front().text.c_str());
+}
+
+void PhotoArgs(benchmark::internal::Benchmark* b) {
+    for (std::size_t i = 0; i < Photos().size(); ++i) b->Arg(int(i));
+}
+BENCHMARK(BM_OpenPhoto)->Apply(PhotoArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CartoonInOneStep)->Apply(PhotoArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CartoonColdCascades)->Apply(PhotoArgs)->Unit(benchmark::kMillisecond);
+
+// quorvale-batch --cartoon on a folder of 20 photos (the measured photos repeated), wall time.
+void BM_CartoonFolder(benchmark::State& state) {
+    AssistRoot root;
+    const fs::path folder = root.root / "photos";
+    fs::create_directories(folder);
+    const std::vector<std::string> photos = Photos();
+    for (int i = 0; i < 20; ++i) {
+        const fs::path p = photos[std::size_t(i) % photos.size()];
+        fs::copy_file(p, folder / ("photo" + std::to_string(100 + i) + p.extension().string()));
+    }
+    const std::string command = "'" QUORVALE_BATCH_EXE "' --cartoon --out '" + (root.root / "out").string() +
+                                "' --jobs " + std::to_string(state.range(0)) + " '" + folder.string() + "' > /dev/null 2>&1";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0) state.SkipWithError("a cartoon failed");
+}
+BENCHMARK(BM_CartoonFolder)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+}  // namespace
