@@ -14,9 +14,6 @@ namespace qv {
 using namespace vcl;
 
 namespace {
-// The crop round the face, opened as a photo; Reload brings it back from here.
-constexpr const char* kFrameFile = "D:\\RG\\frame.bmp";
-
 std::string AbsolutePath(const std::string& path) {
     std::error_code ec;
     const auto absolute = std::filesystem::absolute(path, ec);

@@ -269,7 +269,8 @@ UndoHistory::UndoHistory(const WindowSet& windows, std::size_t byteLimit)
     }
     if (base_->form1) base_->memo = base_->form1->Remembered();
     base_->state = std::make_unique<SharedState>(State());
-    for (const char* fixed : {kResampledFile, kRegionFile, kBinarisationFile}) {
+    // The assistant's crop is a work file too: Reload after an undone framed open reads it.
+    for (const char* fixed : {kResampledFile, kRegionFile, kBinarisationFile, kFrameFile}) {
         base_->files.push_back(HostPath(fixed));
         base_->fileValues.push_back(ReadWorkFile(base_->files.back()));
     }

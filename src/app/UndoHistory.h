@@ -17,7 +17,7 @@ class WindowSet;
 // Undo and redo over everything a command changes that a later command reads: the pictures of
 // every pane (with their drawing settings and size), the edit boxes, list box and scroll bar,
 // the shared state, what the main window keeps beside its controls, and the bytes of the three
-// work files (absence included).
+// work files and of the assistant's crop (absence included).
 //
 // The history keeps a copy of that state as it was when the last step ended (the baseline).
 // When a step ends, whatever differs from the baseline is the step: the step keeps the old

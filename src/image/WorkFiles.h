@@ -11,5 +11,7 @@ inline constexpr const char* kResampledFile = "D:\\RG\\1.bmp";
 inline constexpr const char* kRegionFile = "D:\\RG\\2.bmp";
 inline constexpr const char* kBinarisationFile = "d:\\RG\\3.bmp";
 inline constexpr const char* kBinarisationFileUpper = "D:\\RG\\3.bmp";
+// The assistant's crop round a face, opened as a photo; Reload reads it back from here.
+inline constexpr const char* kFrameFile = "D:\\RG\\frame.bmp";
 
 }  // namespace qv
