@@ -131,7 +131,8 @@ bool Assistant::Frame() {
     std::string openPath = photoPath;
     if (frame) {
         openPath = HostPath(kFrameFile);
-        SaveBitmapFile(assist::CropBitmap(photo, *frame), openPath);
+        // A work file like 1.bmp: replaced whole, not flushed to the disk as a saved picture is.
+        SaveBitmapFile(assist::CropBitmap(photo, *frame), openPath, ReplaceMode::Atomic);
     }
     Record("answer " + BatchWord(AbsolutePath(photoPath)));
     Record("click Form1.AutoFrame1");

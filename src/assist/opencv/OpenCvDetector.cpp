@@ -38,7 +38,11 @@ cv::Mat Scaled(const cv::Mat& m, double scale) {
 
 class OpenCvDetector : public FeatureDetector {
 public:
-    explicit OpenCvDetector(std::string folder) : folder_(std::move(folder)) {}
+    explicit OpenCvDetector(std::string folder) : folder_(std::move(folder)) {
+        // Before any OpenCV call starts its thread pool: one thread gives the same boxes on
+        // every run, leaves no threads behind, and the cores to quorvale-batch --jobs.
+        cv::setNumThreads(1);
+    }
 
     std::vector<FaceCandidate> Faces(const vcl::TBitmap& picture) override {
         if (picture.Empty()) return {};
@@ -48,8 +52,10 @@ public:
         cv::equalizeHist(small, small);
         std::vector<cv::Rect> found;
         std::vector<int> votes;
-        Cascade(face_, "haarcascade_frontalface_default.xml")
-            .detectMultiScale(small, found, votes, 1.1, 4, 0, cv::Size(20, 20));
+        Guided(small, found, votes);
+        if (found.empty())
+            Cascade(face_, "haarcascade_frontalface_default.xml")
+                .detectMultiScale(small, found, votes, 1.1, 4, 0, cv::Size(20, 20));
         // The second cascade finds some faces the first misses (strong light, cartoon-like).
         if (found.empty())
             Cascade(faceAlt_, "haarcascade_frontalface_alt2.xml")
@@ -71,9 +77,48 @@ public:
     }
 
 private:
+    // The face cascade searched only round the faces a quicker cascade finds, at sizes near
+    // theirs: most of a full search's time goes on the many small windows far from any face.
+    // The boxes are the face cascade's own, as a full search would give them; nothing when the
+    // quick cascade finds no face the face cascade confirms (the caller then searches it all).
+    void Guided(const cv::Mat& small, std::vector<cv::Rect>& found, std::vector<int>& votes) {
+        if (!QuickCascade()) return;
+        std::vector<cv::Rect> hints;
+        std::vector<int> hintVotes;
+        quick_.detectMultiScale(small, hints, hintVotes, 1.1, 3, 0, cv::Size(20, 20));
+        cv::CascadeClassifier& cascade = Cascade(face_, "haarcascade_frontalface_default.xml");
+        for (const cv::Rect& hint : hints) {
+            const int margin = hint.width * 2 / 3;
+            const cv::Rect area = cv::Rect(hint.x - margin, hint.y - margin, hint.width + 2 * margin,
+                                           hint.height + 2 * margin) &
+                                  cv::Rect(0, 0, small.cols, small.rows);
+            const int minSide = std::max(20, int(hint.width * 0.65)), maxSide = int(std::ceil(hint.width * 1.5));
+            if (area.width < minSide || area.height < minSide) continue;
+            std::vector<cv::Rect> here;
+            std::vector<int> hereVotes;
+            cascade.detectMultiScale(small(area), here, hereVotes, 1.1, 4, 0, cv::Size(minSide, minSide),
+                                     cv::Size(maxSide, maxSide));
+            for (std::size_t i = 0; i < here.size(); ++i) {
+                const cv::Rect r = here[i] + area.tl();
+                const cv::Point centre(r.x + r.width / 2, r.y + r.height / 2);
+                // Two hints on one face: its box once.
+                if (std::any_of(found.begin(), found.end(), [&](const cv::Rect& f) { return f.contains(centre); }))
+                    continue;
+                found.push_back(r);
+                votes.push_back(i < hereVotes.size() ? hereVotes[i] : 1);
+            }
+        }
+    }
+
+    // The quick cascade is optional: without its file the face cascade searches everything.
+    bool QuickCascade() {
+        if (quickTried_) return !quick_.empty();
+        quickTried_ = true;
+        return quick_.load(Folder() + "/../lbpcascades/lbpcascade_frontalface.xml");
+    }
+
     cv::CascadeClassifier& Cascade(cv::CascadeClassifier& c, const char* file) {
         if (c.empty()) {
-            cv::setNumThreads(1);  // the same boxes on every run, and no threads left behind
             const std::string path = Folder() + "/" + file;
             if (!c.load(path)) throw vcl::EPlatformError("Cannot open file " + path);
         }
@@ -112,7 +157,8 @@ private:
     }
 
     std::string folder_;
-    cv::CascadeClassifier face_, faceAlt_, eye_, smile_;
+    cv::CascadeClassifier face_, faceAlt_, eye_, smile_, quick_;
+    bool quickTried_ = false;
 };
 
 }  // namespace
