@@ -107,14 +107,17 @@ std::optional<SeedProposal> ProposeSeed(const vcl::TBitmap& binarised, const Fac
     if (best && bestCount >= kDenseHair) return best;
     const std::optional<SeedProposal> sparse = best;
 
-    // No dark hair: a white pixel whose four neighbours are white grows no region.
+    // No dark hair: a white pixel whose four neighbours are white grows no region. It goes
+    // to the upper part of the band, where light hair is more likely than the face whose top
+    // the detector may have placed a little high.
     best.reset();
     bestDistance = std::numeric_limits<double>::max();
+    const double lightY = band.Top + (band.Bottom - band.Top - 1) / 4.0;
     auto white = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h || !IsBlack(binarised, x, y); };
     for (int y = band.Top; y < band.Bottom; ++y)
         for (int x = band.Left; x < band.Right; ++x) {
             if (!white(x, y) || !white(x - 1, y) || !white(x + 1, y) || !white(x, y - 1) || !white(x, y + 1)) continue;
-            const double d = std::hypot(x - midX, y - midY);
+            const double d = std::hypot(x - midX, y - lightY);
             if (d < bestDistance) {
                 bestDistance = d;
                 best = SeedProposal{{x, y}, false};

@@ -30,9 +30,9 @@ vcl::TRect HairBand(const FaceGeometry& face, int width, int height);
 std::optional<int> ProposeThreshold(const vcl::TBitmap& feature, const FaceGeometry& face);
 
 // Seed on the binarised picture: the black pixel of the hair band with the most black around
-// it. When the band holds no dark hair (light or no hair), a white pixel of the band with
-// white on all four sides, so that the grown region stays empty rather than taking in the
-// face or the background. Nothing when the band is empty.
+// it. When the band holds no dark hair (light or no hair), a white pixel in the upper part of
+// the band with white on all four sides, so that the grown region stays empty rather than
+// taking in the face or the background. Nothing when the band is empty.
 struct SeedProposal {
     vcl::TPoint point;
     bool darkHair = false;

@@ -88,6 +88,7 @@ struct Outcome {
     double iou = 0;
     bool seedInPlace = false;
     bool partsInPlace = false;
+    std::string seed;  // where it went against the face region, for the log
 };
 
 class AssistPhotos : public ::testing::Test {
@@ -130,6 +131,10 @@ protected:
                         binarised.SetPixel(x, y, vcl::clBlack);
                 }
             const auto seed = assist::ProposeSeed(binarised, g);
+            if (seed)
+                o.seed = "seed " + std::to_string(seed->point.X) + "," + std::to_string(seed->point.Y) + (seed->darkHair ? " in dark" : " in light") +
+                         ", face centre " + std::to_string(int(truth.cx)) + "," + std::to_string(int(truth.cy)) + " radii " +
+                         std::to_string(int(truth.rx)) + "," + std::to_string(int(truth.ry)) + ", threshold " + std::to_string(*threshold);
             // Hair: above the forehead, within the width of the face, outside the face.
             o.seedInPlace = seed && !truth.Inside(seed->point.X, seed->point.Y) && seed->point.Y < truth.cy - 0.7 * truth.ry &&
                             std::abs(seed->point.X - truth.cx) < truth.rx;
@@ -156,7 +161,7 @@ TEST_F(AssistPhotos, OutlineSeedAndPartsOnVariedPortraits) {
     }
     int good = 0, seeds = 0, parts = 0;
     for (const Outcome& o : outcomes) {
-        std::cout << "  " << o.name << ": IoU " << o.iou << (o.seedInPlace ? "" : ", seed misplaced")
+        std::cout << "  " << o.name << ": IoU " << o.iou << (o.seedInPlace ? "" : ", seed misplaced: " + o.seed)
                   << (o.partsInPlace ? "" : ", parts misplaced") << '\n';
         good += o.iou >= 0.6;
         seeds += o.seedInPlace;
