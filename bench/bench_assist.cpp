@@ -1,5 +1,5 @@
 // The assistant's speed: one cartoon against opening the same photo with Open in the same run,
-// and quorvale-batch --cartoon over 20 photos with --jobs 1 and --jobs 2.
+// and quorvale-batch --cartoon over 20 photos with --jobs 2 against --jobs 1.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -56,33 +56,30 @@ struct Windows {
     }
 };
 
-// Open of the photo, as the menu item does it.
-void BM_OpenPhoto(benchmark::State& state) {
-    Windows w;
-    const std::string photo = Photos()[std::size_t(state.range(0))];
-    for (auto _ : state) {
-        w.ws.QueueAnswer(photo);
-        qv::Form1->Fire("Open1", vcl::TEventKind::Click);
-    }
-    state.SetLabel(fs::path(photo).filename().string());
-    if (!w.ws.messages.empty()) state.SkipWithError(w.ws.messages.front().text.c_str());
-}
-
-// The whole road of the assistant's "一鍵卡通" on the same photo, cascades loaded once.
-void BM_CartoonInOneStep(benchmark::State& state) {
+// The whole road of the assistant's "一鍵卡通" against Open of the same photo, as the menu items
+// do them, back to back in each iteration; the cascades are loaded before the first.
+void BM_CartoonAgainstOpen(benchmark::State& state) {
     Windows w;
     const std::string photo = Photos()[std::size_t(state.range(0))];
     w.ws.QueueAnswer(photo);
-    qv::Form1->Fire("AutoCartoon1", vcl::TEventKind::Click);  // loads the cascades
-    for (auto _ : state) {
-        w.ws.QueueAnswer(photo);
-        qv::Form1->Fire("AutoCartoon1", vcl::TEventKind::Click);
-    }
+    qv::Form1->Fire("AutoCartoon1", vcl::TEventKind::Click);
+    bench::FigureAndFloor run;
+    run.Iterate(
+        state,
+        [&] {
+            w.ws.QueueAnswer(photo);
+            qv::Form1->Fire("Open1", vcl::TEventKind::Click);
+        },
+        [&] {
+            w.ws.QueueAnswer(photo);
+            qv::Form1->Fire("AutoCartoon1", vcl::TEventKind::Click);
+        });
     state.SetLabel(fs::path(photo).filename().string());
     if (!w.ws.messages.empty()) state.SkipWithError(w.ws.messages.front().text.c_str());
 }
 
-// The same with a detector made afresh each time: what the first cartoon of a run costs.
+// A cartoon with the cascades loaded afresh: what the first cartoon of a process costs, as
+// each photo of quorvale-batch --cartoon does.
 void BM_CartoonColdCascades(benchmark::State& state) {
     Windows w;
     const std::string photo = Photos()[std::size_t(state.range(0))];
@@ -98,12 +95,12 @@ void BM_CartoonColdCascades(benchmark::State& state) {
 void PhotoArgs(benchmark::internal::Benchmark* b) {
     for (std::size_t i = 0; i < Photos().size(); ++i) b->Arg(int(i));
 }
-BENCHMARK(BM_OpenPhoto)->Apply(PhotoArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CartoonInOneStep)->Apply(PhotoArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CartoonAgainstOpen)->Apply(PhotoArgs)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_CartoonColdCascades)->Apply(PhotoArgs)->Unit(benchmark::kMillisecond);
 
-// quorvale-batch --cartoon on a folder of 20 photos (the measured photos repeated), wall time.
-void BM_CartoonFolder(benchmark::State& state) {
+// quorvale-batch --cartoon on a folder of 20 photos (the measured photos repeated), wall time:
+// --jobs 2 against --jobs 1, back to back in each iteration.
+void BM_CartoonFolderTwoJobsAgainstOne(benchmark::State& state) {
     AssistRoot root;
     const fs::path folder = root.root / "photos";
     fs::create_directories(folder);
@@ -112,11 +109,17 @@ void BM_CartoonFolder(benchmark::State& state) {
         const fs::path p = photos[std::size_t(i) % photos.size()];
         fs::copy_file(p, folder / ("photo" + std::to_string(100 + i) + p.extension().string()));
     }
-    const std::string command = "'" QUORVALE_BATCH_EXE "' --cartoon --out '" + (root.root / "out").string() +
-                                "' --jobs " + std::to_string(state.range(0)) + " '" + folder.string() + "' > /dev/null 2>&1";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0) state.SkipWithError("a cartoon failed");
+    auto command = [&](int jobs) {
+        return "'" QUORVALE_BATCH_EXE "' --cartoon --out '" + (root.root / ("out" + std::to_string(jobs))).string() +
+               "' --jobs " + std::to_string(jobs) + " '" + folder.string() + "' > /dev/null 2>&1";
+    };
+    const std::string one = command(1), two = command(2);
+    bool failed = false;
+    bench::FigureAndFloor run;
+    run.Iterate(
+        state, [&] { failed |= std::system(one.c_str()) != 0; }, [&] { failed |= std::system(two.c_str()) != 0; });
+    if (failed) state.SkipWithError("a cartoon failed");
 }
-BENCHMARK(BM_CartoonFolder)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_CartoonFolderTwoJobsAgainstOne)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
