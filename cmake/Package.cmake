@@ -19,15 +19,19 @@ galleries of eyes, eyebrows, mouths and bodies to stamp onto the cartoon.
 quorvale-batch runs the same windows from a script, without showing them.")
 
 # The libraries the programs link (the Qt 6 runtime: libqt6core6, libqt6gui6, libqt6widgets6;
-# the C++ runtime) are added by dpkg-shlibdeps with the versions the build needs. What Qt loads
-# at run time, and the font the window's captions need, is listed here.
+# the OpenCV runtime of the assistant's detector: libopencv-core, -imgproc, -objdetect; the C++
+# runtime) are added by dpkg-shlibdeps with the package names and versions of the build
+# machine's release. What is loaded at run time without being linked is listed here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(QUORVALE_DEB_DEPENDS
   "qt6-qpa-plugins"            # the platform plugins (xcb, wayland, offscreen)
   "qt6-image-formats-plugins"  # further picture readers for the open dialog
   "fonts-noto-cjk"             # the window's captions are Chinese
-  # --- the assistant's detection: OpenCV runtime and its cascade data go here ---
 )
+if(QUORVALE_OPENCV)
+  # The trained face, eye and smile cascades the detector reads from their installed folder.
+  list(APPEND QUORVALE_DEB_DEPENDS "opencv-data")
+endif()
 list(JOIN QUORVALE_DEB_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 
 set(CPACK_GENERATOR DEB)
