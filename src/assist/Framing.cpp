@@ -21,12 +21,16 @@ std::optional<vcl::TRect> FrameAroundFace(int photoWidth, int photoHeight, const
     double h = faceHeight * (1 + kHairRoom + kChinRoom);
     double w = h * kWorkWidth / kWorkHeight;
     const double centreX = face.centre.x;
-    const double centreY = face.Top() - faceHeight * kHairRoom + h / 2;
-    // Too large for the photo: the largest frame of that shape that fits, on the same centre.
+    // Too large for the photo: the largest frame of that shape that fits, the room above and
+    // below the face shrunk alike.
     const double fit = std::min({1.0, photoWidth / w, photoHeight / h});
     w *= fit;
     h *= fit;
     if (w >= kWholeShare * photoWidth && h >= kWholeShare * photoHeight) return std::nullopt;
+    // A frame that cannot hold the face and the hair above it would cut the head where the
+    // hair is looked for: the whole photo holds more of it.
+    if (h < faceHeight * (1 + kHairRoom)) return std::nullopt;
+    const double centreY = face.Top() - (h - faceHeight) * kHairRoom / (kHairRoom + kChinRoom) + h / 2;
     int iw = std::max(1, int(std::lround(w)));
     int ih = std::max(1, int(std::lround(double(iw) * kWorkHeight / kWorkWidth)));
     iw = std::min(iw, photoWidth);

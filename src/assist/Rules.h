@@ -13,7 +13,9 @@ namespace qv::assist {
 
 // Framing: the 212:160 rectangle of the photo to open so that the face fills most of the
 // working picture with room above for the hair and below for the chin, kept inside the photo.
-// Nothing when that rectangle would be (nearly) the whole photo: the face already fills it.
+// Nothing when that rectangle would be (nearly) the whole photo, or when no rectangle of that
+// shape inside the photo holds the face and the hair room above it (a tall head-only crop):
+// the photo is then opened whole.
 std::optional<vcl::TRect> FrameAroundFace(int photoWidth, int photoHeight, const FaceGeometry& face);
 
 // Copy of a rectangle of a picture.

@@ -69,6 +69,13 @@ TEST(AssistFrame, FaceFillingThePhotoOpensItWhole) {
     EXPECT_FALSE(assist::FrameAroundFace(212, 160, g).has_value());
     // The same face in a much larger picture is framed.
     EXPECT_TRUE(assist::FrameAroundFace(800, 600, g).has_value());
+    // A tall crop round the head: a frame of the working shape as wide as the photo would cut
+    // off the forehead and the hair above it.
+    FaceGeometry head;
+    head.centre = {180, 240};
+    head.rx = 150;
+    head.ry = 160;
+    EXPECT_FALSE(assist::FrameAroundFace(360, 440, head).has_value());
 }
 
 TEST(AssistFrame, CropCopiesTheRectangle) {
