@@ -79,7 +79,8 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
     bool outGiven = false, jobsGiven = false, shardGiven = false;
     parser.Flag("--cartoon",
                 "make a cartoon of every PHOTO (a folder: its pictures, sorted by name)\n"
-                "instead of running a script: NAME.png, NAME.face.png, NAME.qvb, NAME.json",
+                "                    instead of running a script: NAME.png, NAME.face.png, NAME.qvb,\n"
+                "                    NAME.json",
                 [&] { options.cartoon = true; });
     parser.Value("--out", "DIR", "with --cartoon: the folder to write into (default: the current one)",
                  [&](const std::string& v) -> std::string {
