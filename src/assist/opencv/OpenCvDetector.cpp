@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
@@ -27,6 +28,12 @@ cv::Mat GreyOf(const vcl::TBitmap& picture, const cv::Rect& area) {
     cv::Mat grey;
     cv::cvtColor(bgr(area), grey, cv::COLOR_BGR2GRAY);
     return grey;
+}
+
+// Asked first: OpenCV logs its own error line for a file it cannot open.
+bool IsFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
 }
 
 cv::Mat Scaled(const cv::Mat& m, double scale) {
@@ -114,13 +121,14 @@ private:
     bool QuickCascade() {
         if (quickTried_) return !quick_.empty();
         quickTried_ = true;
-        return quick_.load(Folder() + "/../lbpcascades/lbpcascade_frontalface.xml");
+        const std::string path = Folder() + "/../lbpcascades/lbpcascade_frontalface.xml";
+        return IsFile(path) && quick_.load(path);
     }
 
     cv::CascadeClassifier& Cascade(cv::CascadeClassifier& c, const char* file) {
         if (c.empty()) {
             const std::string path = Folder() + "/" + file;
-            if (!c.load(path)) throw vcl::EPlatformError("Cannot open file " + path);
+            if (!IsFile(path) || !c.load(path)) throw vcl::EPlatformError("Cannot open file " + path);
         }
         return c;
     }
