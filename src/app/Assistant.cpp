@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "OpenedPhotos.h"
 #include "TForm1.h"
 #include "WindowSet.h"
 #include "assist/Rules.h"
@@ -138,7 +139,10 @@ bool Assistant::Frame() {
     Record("click Form1.AutoFrame1");
     const std::uint64_t before = Application().MessagesShown();
     form_.OpenPictureDialog1.AnswerNext(openPath);
-    form_.Fire("Open1", TEventKind::Click);
+    {
+        const ReportOpenAs chosen(photoPath);
+        form_.Fire("Open1", TEventKind::Click);
+    }
     if (!Quiet(before)) return false;
 
     // The face is known in the opened picture already.

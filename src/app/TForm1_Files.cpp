@@ -1,13 +1,16 @@
 // File commands of the main window and the window switch.
 #include "TForm1.h"
 
+#include "OpenedPhotos.h"
 #include "Session.h"
 #include "WindowSet.h"
 #include "image/PictureCommands.h"
 
 namespace qv {
 
-void TForm1::Open1Click() { OpenPicture(OpenPictureDialog1, *Image1, *Image2, *Image5); }
+void TForm1::Open1Click() {
+    if (OpenPicture(OpenPictureDialog1, *Image1, *Image2, *Image5)) NotePhotoOpened(OpenPictureDialog1.FileName);
+}
 
 void TForm1::Save1Click() { SavePaneAs(SavePictureDialog1, *Image3); }
 

@@ -8,8 +8,8 @@ namespace qv {
 
 using vcl::TBitmap;
 
-void OpenPicture(vcl::TOpenPictureDialog& dialog, vcl::TImage& source, vcl::TImage& feature, vcl::TImage& work) {
-    if (!dialog.Execute()) return;
+bool OpenPicture(vcl::TOpenPictureDialog& dialog, vcl::TImage& source, vcl::TImage& feature, vcl::TImage& work) {
+    if (!dialog.Execute()) return false;
     source.LoadFromFile(dialog.FileName);
     const TBitmap S = source.PictureBitmap();
     TBitmap R = ResampleBilinear(S, source.Width(), source.Height(), kWorkWidth, kWorkHeight);
@@ -18,6 +18,7 @@ void OpenPicture(vcl::TOpenPictureDialog& dialog, vcl::TImage& source, vcl::TIma
     R.ConvertTo24Bit();
     work.SetPicture(R);
     vcl::SaveBitmapFile(R, vcl::HostPath(kResampledFile), vcl::ReplaceMode::Atomic);
+    return true;
 }
 
 void ReloadPicture(const vcl::TOpenPictureDialog& dialog, vcl::TImage& source) { source.LoadFromFile(dialog.FileName); }

@@ -19,6 +19,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QLayout>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -90,7 +92,10 @@ protected:
         // An etched line, drawn here: styles add their own caption margin above the frame.
         qDrawShadeRect(&painter, rect().adjusted(0, fm.height() / 2, 0, 0), palette(), true, 1, 0);
         if (title().isEmpty()) return;
-        const QRect text(kCaptionLeft, 0, fm.horizontalAdvance(title()) + 2 * kCaptionPad, fm.height());
+        // The caption's offsets grow with a zoomed font.
+        const int scale = font().pixelSize() > 0 ? font().pixelSize() : kFontPixels;
+        const QRect text(kCaptionLeft * scale / kFontPixels, 0, fm.horizontalAdvance(title()) + 2 * kCaptionPad * scale / kFontPixels,
+                         fm.height());
         painter.fillRect(text, palette().color(backgroundRole()));
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, title());
@@ -99,6 +104,7 @@ protected:
 private:
     static constexpr int kCaptionLeft = 6;
     static constexpr int kCaptionPad = 2;
+    static constexpr int kFontPixels = 11;  // the form font's size the offsets were made for
 };
 
 void FillWithFace(QWidget* w, vcl::TColor colour) {
@@ -355,8 +361,9 @@ void FormWindow::Place(View& v) {
     const vcl::TControl& c = *v.model;
     int width = c.Width();
     // Labels size themselves to their text, so a value wider than the stored width shows whole.
+    width = zoom_.ToScreen(width);
     if (auto* label = qobject_cast<QLabel*>(v.widget)) width = std::max(width, label->sizeHint().width());
-    v.widget->setGeometry(c.Left(), c.Top(), width, c.Height());
+    v.widget->setGeometry(zoom_.ToScreen(c.Left()), zoom_.ToScreen(c.Top()), width, zoom_.ToScreen(c.Height()));
     v.left = c.Left();
     v.top = c.Top();
     v.width = c.Width();
@@ -373,7 +380,7 @@ void FormWindow::FlowLabels() {
     std::stable_sort(labels.begin(), labels.end(), [](const View* a, const View* b) { return a->model->Left() < b->model->Left(); });
     for (std::size_t i = 0; i < labels.size(); ++i) {
         View& v = *labels[i];
-        int x = v.model->Left();
+        int x = zoom_.ToScreen(v.model->Left());
         for (std::size_t j = 0; j < i; ++j) {
             const View& before = *labels[j];
             if (before.model->Parent() != v.model->Parent() || !before.model->Visible) continue;
@@ -447,6 +454,35 @@ void FormWindow::Sync() {
     } else if (!form_.Visible() && isVisible()) {
         hide();
     }
+}
+
+void FormWindow::SetZoom(Zoom zoom) {
+    if (zoom.percent == zoom_.percent || !Zoom::IsLevel(zoom.percent)) return;
+    if (layout()) layout()->activate();
+    // Unless the user resized the window since the last change, start from the same client
+    // area again, so going back and forth never lets the window creep.
+    if (unzoomedClient_.isEmpty() || size() != zoomedSize_) {
+        const QSize client = centralWidget()->size();
+        unzoomedClient_ = QSize(zoom_.ToPicture(client.width()), zoom_.ToPicture(client.height()));
+    }
+    zoom_ = zoom;
+    QFont font = FormFont();
+    font.setPixelSize(zoom_.ToScreen(FormFont().pixelSize()));
+    setFont(font);
+    for (View& v : views_) {
+        if (auto* pane = qobject_cast<PaneWidget*>(v.widget)) pane->SetZoom(zoom_);
+        Place(v);
+    }
+    FlowLabels();
+    UpdateExtents();
+    if (layout()) layout()->activate();
+    const QSize chrome = size() - centralWidget()->size();
+    QSize wanted = QSize(zoom_.ToScreen(unzoomedClient_.width()), zoom_.ToScreen(unzoomedClient_.height())) + chrome;
+    // An enlarged window stays on the screen; its client area scrolls to the rest.
+    if (const QScreen* where = screen(); where && !zoom_.IsNone())
+        wanted = wanted.boundedTo(where->availableGeometry().size());
+    resize(wanted);
+    zoomedSize_ = size();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+#include "Zoom.h"
 #include "platform/Form.h"
 
 class QAction;
@@ -35,6 +36,11 @@ public:
     void Sync();
     // Shows every caption again in the language in use (the toolkit's language change does it too).
     void Retranslate();
+
+    // Scales positions, sizes, the font and the pictures of every control; the window grows or
+    // shrinks with them (within the screen). The models never see zoomed numbers.
+    void SetZoom(Zoom zoom);
+    Zoom CurrentZoom() const { return zoom_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -70,6 +76,9 @@ private:
     std::vector<View> views_;
     std::map<const vcl::TControl*, std::size_t> index_;
     std::map<std::string, QAction*> actions_;
+    Zoom zoom_;
+    QSize unzoomedClient_;  // the client area at 100% the last zoom change started from
+    QSize zoomedSize_;      // the window size that change gave
 };
 
 }  // namespace qv

@@ -3,7 +3,11 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <cstring>
+#include <vector>
 
 #include "PartDrag.h"
 #include "QtLook.h"
@@ -44,7 +48,29 @@ PaneWidget::PaneWidget(vcl::TImage& model, QtShell& shell, QWidget* parent)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void PaneWidget::paintEvent(QPaintEvent*) {
+void PaneWidget::SetZoom(Zoom zoom) {
+    if (zoom.percent == zoom_.percent) return;
+    zoom_ = zoom;
+    update();
+}
+
+void PaneWidget::PaintZoomed(QPainter& painter, const QImage& picture, const QRect& dirty) const {
+    // Only the part being repainted is enlarged: a large photo at 300% would not fit in memory.
+    const QRect shown = dirty & QRect(0, 0, zoom_.ToScreen(picture.width()), zoom_.ToScreen(picture.height()));
+    if (shown.isEmpty()) return;
+    const int bytes = picture.depth() / 8;
+    std::vector<int> column(std::size_t(shown.width()));
+    for (int i = 0; i < shown.width(); ++i) column[std::size_t(i)] = zoom_.ToPicture(shown.left() + i) * bytes;
+    QImage out(shown.size(), picture.format());
+    for (int row = 0; row < shown.height(); ++row) {
+        const uchar* src = picture.constScanLine(zoom_.ToPicture(shown.top() + row));
+        uchar* dst = out.scanLine(row);
+        for (int i = 0; i < shown.width(); ++i, dst += bytes) std::memcpy(dst, src + column[std::size_t(i)], std::size_t(bytes));
+    }
+    painter.drawImage(shown.topLeft(), out);
+}
+
+void PaneWidget::paintEvent(QPaintEvent* event) {
     const vcl::TBitmap* bitmap = model_.Picture().BitmapOrNull();
     if (!bitmap || bitmap->Empty()) return;
     QPainter painter(this);
@@ -54,14 +80,16 @@ void PaneWidget::paintEvent(QPaintEvent*) {
             transparentCache_ = ToTransparentQImage(*bitmap, bitmap->TransparentColor());
             cachedRevision_ = model_.Revision();
         }
-        painter.drawImage(0, 0, transparentCache_);
+        if (zoom_.IsNone()) painter.drawImage(0, 0, transparentCache_);
+        else PaintZoomed(painter, transparentCache_, event->rect());
         return;
     }
     transparentCache_ = QImage();
     // Paint straight from the bitmap's rows; nothing is copied.
     const QImage view(bitmap->Bits(), bitmap->Width(), bitmap->Height(), qsizetype(bitmap->RowBytes()),
                       QImage::Format_BGR888);
-    painter.drawImage(0, 0, view);
+    if (zoom_.IsNone()) painter.drawImage(0, 0, view);
+    else PaintZoomed(painter, view, event->rect());
 }
 
 void PaneWidget::Mouse(vcl::TEventKind kind, QMouseEvent* event) {
@@ -70,7 +98,7 @@ void PaneWidget::Mouse(vcl::TEventKind kind, QMouseEvent* event) {
     vcl::TEventArgs args;
     args.Button = ToButton(event->button());
     args.Shift = ToShift(event->modifiers(), event->buttons());
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ToPicture(event->position().toPoint());
     args.X = p.x();
     args.Y = p.y();
     shell_.Fire(form, model_.Name(), kind, args);
@@ -92,6 +120,7 @@ bool PaneWidget::FireDrag(vcl::TEventKind kind, const QMimeData* mime, QPoint po
     if (source->Selected() != payload.item) source->Select(payload.item);
     vcl::TEventArgs args;
     args.Source = source;
+    pos = ToPicture(pos);
     args.X = pos.x();
     args.Y = pos.y();
     shell_.Fire(model_.Owner(), model_.Name(), kind, args);

@@ -12,6 +12,12 @@
 namespace qv {
 
 std::optional<std::string> QtWindowSystem::OpenPictureDialog(const std::string& filter, const std::string& initialPath) {
+    if (nextOpen_) {
+        std::optional<std::string> chosen;
+        chosen.swap(nextOpen_);
+        lastFolder_ = QFileInfo(QString::fromStdString(*chosen)).absolutePath().toStdString();
+        return chosen;
+    }
     if (dialogHook_) return dialogHook_(DialogKind::Open, filter, initialPath);
     PictureFileDialog dialog(QApplication::activeWindow(), QFileDialog::AcceptOpen, QString::fromStdString(filter));
     dialog.OpenAt(openSize_);

@@ -22,6 +22,8 @@ public:
 
     void Attach(QtShell* shell) { shell_ = shell; }
     void SetDialogHook(DialogHook hook) { dialogHook_ = std::move(hook); }
+    // The next open dialog returns this file at once, as if the user had chosen it there.
+    void SetNextOpenAnswer(std::optional<std::string> path) { nextOpen_ = std::move(path); }
 
     std::optional<std::string> OpenPictureDialog(const std::string& filter, const std::string& initialPath) override;
     std::optional<std::string> SavePictureDialog(const std::string& filter) override;
@@ -38,6 +40,7 @@ public:
 private:
     QtShell* shell_ = nullptr;
     DialogHook dialogHook_;
+    std::optional<std::string> nextOpen_;
     std::string lastFolder_;
     QSize openSize_, saveSize_;  // as the user left each dialog; invalid until first shown
     bool waitCursor_ = false;

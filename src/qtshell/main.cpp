@@ -7,8 +7,10 @@
 
 #include "CaptionLanguage.h"
 #include "QtShell.h"
+#include "RecentPhotos.h"
 #include "Settings.h"
 #include "SessionBar.h"
+#include "ZoomMenu.h"
 #include "QtWindowSystem.h"
 #include "QtImageDecoders.h"
 #include "QtImageEncoders.h"
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
         qv::Session session(*windows);
         qv::InstallScriptRunner(session, *windows);
         qv::SessionBar bar(shell, session);
+        qv::ZoomMenu zoom(shell);
+        qv::RecentPhotos recent(shell, ws);
         // Once the main window is up, so a message about the photo has a window to sit on.
         if (!options.photo.empty())
             QTimer::singleShot(0, &app, [&] { shell.Dispatch([&] { qv::OpenPhotoAtStartUp(options.photo); }); });

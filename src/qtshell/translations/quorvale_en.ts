@@ -238,4 +238,11 @@
         <translation>View</translation>
     </message>
 </context>
+<context>
+    <name>qv::RecentPhotos</name>
+    <message>
+        <source>最近的相片</source>
+        <translation>Recent photos</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,231 @@
+// Zoom: the main and composition windows scale, pictures are drawn with every pixel repeated,
+// and every mouse position on a pane reaches the handlers as the picture pixel under it.
+#include <QAction>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "GuiSession.h"
+#include "UndoFixture.h"
+#include "qtshell/PaneWidget.h"
+#include "qtshell/PartDrag.h"
+#include "qtshell/ZoomMenu.h"
+
+namespace qv::test {
+namespace {
+
+// Every test starts and ends without a stored zoom, so no other window test starts zoomed.
+class GuiZoom : public ::testing::Test {
+protected:
+    void SetUp() override { QSettings().remove(ZoomMenu::kSettingKey); }
+    void TearDown() override { QSettings().remove(ZoomMenu::kSettingKey); }
+
+    static void Choose(ZoomMenu& zoom, int percent) {
+        QAction* item = zoom.Action(percent);
+        ASSERT_NE(item, nullptr) << percent;
+        item->trigger();
+    }
+};
+
+// The first screen pixel showing picture pixel p: p * percent / 100, rounded up.
+int ScreenOf(int percent, int p) { return (p * percent + 99) / 100; }
+
+QImage Grab(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+struct MouseLog {
+    std::vector<std::tuple<vcl::TEventKind, int, int>> events;
+    void Route(vcl::TForm& form, const std::string& pane) {
+        for (auto kind : {vcl::TEventKind::MouseDown, vcl::TEventKind::MouseMove, vcl::TEventKind::MouseUp})
+            form.On(pane, kind, [this, kind](vcl::TEventArgs& a) { events.emplace_back(kind, a.X, a.Y); });
+    }
+};
+
+TEST_F(GuiZoom, ScreenPositionsMapToThePicturePixelUnderThem) {
+    struct Case {
+        int percent;
+        QPoint screen;
+        QPoint picture;
+    };
+    // (QTest takes the point 0, 0 for the widget's centre.) At 150% picture pixels are two, one, two, one ... screen pixels wide; a drag beyond the
+    // left or top edge stays negative.
+    const Case cases[] = {
+        {100, {0, 1}, {0, 1}},      {100, {211, 159}, {211, 159}}, {100, {-3, -1}, {-3, -1}},
+        {150, {1, 1}, {0, 0}},      {150, {2, 3}, {1, 2}},         {150, {4, 5}, {2, 3}},
+        {150, {317, 239}, {211, 159}}, {150, {-1, -2}, {-1, -2}},  {150, {-3, -4}, {-2, -3}},
+        {200, {1, 1}, {0, 0}},      {200, {61, 82}, {30, 41}},     {200, {423, 319}, {211, 159}},
+        {200, {-1, -2}, {-1, -1}},  {300, {2, 3}, {0, 1}},         {300, {92, 125}, {30, 41}},
+        {300, {635, 479}, {211, 159}}, {300, {-1, -4}, {-1, -2}},
+    };
+    GuiSession s;
+    ZoomMenu zoom(s.Shell());
+    MouseLog log;
+    log.Route(*Form1, "Image1");
+    QWidget* pane = s.Widget<QWidget>("Form1", "Image1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.percent << "% at " << c.screen.x() << "," << c.screen.y());
+        Choose(zoom, c.percent);
+        log.events.clear();
+        QTest::mousePress(pane, Qt::LeftButton, {}, c.screen);
+        QTest::mouseMove(pane, c.screen);
+        QTest::mouseRelease(pane, Qt::LeftButton, {}, c.screen);
+        using K = vcl::TEventKind;
+        const std::vector<std::tuple<K, int, int>> want = {{K::MouseDown, c.picture.x(), c.picture.y()},
+                                                           {K::MouseMove, c.picture.x(), c.picture.y()},
+                                                           {K::MouseUp, c.picture.x(), c.picture.y()}};
+        EXPECT_EQ(log.events, want);
+    }
+}
+
+// The road from photo to cartoon with every click given on the screen at the zoom: the panes,
+// text boxes, outline, shared state and work files end exactly as at 100%.
+Snapshot RoadAt(int percent) {
+    GuiSession gui([](TempRoot& root) { PrepareRoad(root); });
+    ZoomMenu zoom(gui.Shell());
+    if (percent != 100) zoom.Action(percent)->trigger();
+    EXPECT_EQ(gui.Window("Form1").CurrentZoom().percent, percent);
+    const auto at = [percent](int x, int y) { return QPoint(ScreenOf(percent, x), ScreenOf(percent, y)); };
+    const auto menu = [&](const char* item) { gui.Window("Form1").MenuAction(item)->trigger(); };
+    const auto click = [&](const char* form, const char* pane, int x, int y) {
+        QTest::mouseClick(gui.Window(form).ControlWidget(pane), Qt::LeftButton, {}, at(x, y));
+    };
+    gui.QueueAnswer((gui.Root().Path() / "head.bmp").string());
+    menu("Open1");
+    gui.Widget<QScrollBar>("Form1", "ScrollBar1")->setValue(90);
+    click("Form1", "Image3", 100, 20);  // seed in the hair
+    gui.Widget<QPushButton>("Form1", "Button2")->click();
+    for (const QPoint p : {QPoint(106, 40), QPoint(160, 90), QPoint(107, 150), QPoint(60, 90)})
+        click("Form1", "Image2", p.x(), p.y());
+    gui.Widget<QPushButton>("Form1", "Button3")->click();
+    menu("N2");
+    menu("N3");
+    menu("N4");
+    QWidget* source = gui.Window("Form1").ControlWidget("Image1");
+    QTest::mousePress(source, Qt::LeftButton, {}, at(10, 10));
+    QTest::mouseMove(source, at(31, 25));
+    QTest::mouseMove(source, at(57, 43));
+    QTest::mouseRelease(source, Qt::LeftButton, {}, at(57, 43));
+    // A part dropped on the cartoon and stamped.
+    menu("OpenForm");
+    QWidget* cartoon = gui.Window("Form2").ControlWidget("Image2");
+    QMimeData mime;
+    mime.setData(kPartMimeType, EncodePartDrag({"Form3", "ListView1", 0}));
+    QDragEnterEvent enter(at(90, 100), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(cartoon, &enter);
+    QDropEvent drop(at(95, 103), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(cartoon, &drop);
+    click("Form2", "Image2", 101, 117);
+    EXPECT_TRUE(gui.boxes.empty());
+    Snapshot snap = Snap(gui.Windows().All(), gui.Root());
+    snap.erase("Form1 memo");  // names the session's own temporary folder
+    return snap;
+}
+
+TEST_F(GuiZoom, TheRoadClickedAtEveryZoomEndsAsAt100) {
+    const Snapshot plain = RoadAt(100);
+    ASSERT_NE(plain.at("Form1.ListBox1"), "");
+    for (int percent : {150, 200, 300}) {
+        SCOPED_TRACE(percent);
+        EXPECT_EQ(Differences(plain, RoadAt(percent)), "");
+    }
+}
+
+// The picture scaled the way the pane must show it: screen pixel s shows pixel s * 100 / percent.
+QImage NearestScaled(const QImage& picture, int percent) {
+    QImage out(ScreenOf(percent, picture.width()), ScreenOf(percent, picture.height()), QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) out.setPixel(x, y, picture.pixel(x * 100 / percent, y * 100 / percent));
+    return out;
+}
+
+TEST_F(GuiZoom, PicturesAreDrawnWithEveryPixelRepeated) {
+    GuiSession s;
+    ZoomMenu zoom(s.Shell());
+    const vcl::TBitmap bitmap = MakeBitmap(23, 11, [](int x, int y) { return vcl::RGBColor(x * 11, y * 23, (x ^ y) * 7); });
+    s.Shell().Dispatch([&] { Form1->Image6->SetPicture(bitmap); });
+    const QImage picture = Grab(s.Widget<QWidget>("Form1", "Image6")).copy(0, 0, 23, 11);
+    QWidget* pane = s.Widget<QWidget>("Form1", "Image6");  // 169 x 249
+    for (int percent : {150, 200, 300}) {
+        SCOPED_TRACE(percent);
+        Choose(zoom, percent);
+        EXPECT_EQ(pane->size(), QSize(ScreenOf(percent, 169), ScreenOf(percent, 249)));
+        const QImage want = NearestScaled(picture, percent);
+        EXPECT_EQ(Grab(pane).copy(want.rect()), want);
+    }
+    // Twice as large: exactly the picture scaled by two, nearest neighbour.
+    Choose(zoom, 200);
+    EXPECT_EQ(Grab(pane).copy(0, 0, 46, 22), picture.scaled(46, 22, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+TEST_F(GuiZoom, ATransparentPaneStillLeavesOutItsBottomLeftColour) {
+    GuiSession s;
+    ZoomMenu zoom(s.Shell());
+    Choose(zoom, 200);
+    QWidget* group = s.Widget<QWidget>("Form2", "GroupBox2");  // Image2 sits at 8, 16 in it
+    const QImage before = Grab(group);
+    s.Shell().Dispatch([] {
+        Form2->Image2->SetPicture(MakeBitmap(240, 320, [](int x, int y) {
+            return (x >= 50 && x < 60 && y >= 50 && y < 60) ? vcl::clBlack : vcl::clWhite;
+        }));
+    });
+    const QImage after = Grab(group);
+    for (const QPoint p : {QPoint(100, 100), QPoint(119, 119)})
+        EXPECT_EQ(after.pixel(QPoint(16, 32) + p), qRgb(0, 0, 0)) << p.x() << "," << p.y();
+    for (const QPoint p : {QPoint(99, 110), QPoint(120, 110), QPoint(20, 20), QPoint(470, 630)})
+        EXPECT_EQ(after.pixel(QPoint(16, 32) + p), before.pixel(QPoint(16, 32) + p)) << p.x() << "," << p.y();
+}
+
+TEST_F(GuiZoom, ControlsAndFontsScaleAndComeBackExactlyAt100) {
+    GuiSession s;
+    FormWindow& main = s.Window("Form1");
+    std::map<std::string, QRect> plain;
+    for (const auto& c : main.Form().Controls()) plain[c->Name()] = main.ControlWidget(c->Name())->geometry();
+    const QSize plainSize = main.size();
+    ZoomMenu zoom(s.Shell());
+    Choose(zoom, 200);
+    EXPECT_EQ(s.Widget<QLineEdit>("Form1", "Edit1")->geometry(), QRect(64, 496, 114, 42));
+    EXPECT_EQ(main.ControlWidget("Image2")->geometry(), QRect(10, 34, 480, 640));
+    EXPECT_EQ(main.font().pixelSize(), 22);
+    EXPECT_EQ(s.Window("Form2").ControlWidget("Image2")->size(), QSize(480, 640));
+    // The part galleries keep their size.
+    EXPECT_EQ(s.Window("Form3").CurrentZoom().percent, 100);
+    EXPECT_TRUE(zoom.Action(200)->isChecked());
+    EXPECT_FALSE(zoom.Action(100)->isChecked());
+    Choose(zoom, 300);
+    Choose(zoom, 100);
+    for (const auto& [name, geometry] : plain) EXPECT_EQ(main.ControlWidget(name)->geometry(), geometry) << name;
+    EXPECT_EQ(main.size(), plainSize);
+    EXPECT_EQ(main.font().pixelSize(), 11);
+}
+
+TEST_F(GuiZoom, TheChoiceIsKeptForTheNextStart) {
+    {
+        GuiSession s;
+        ZoomMenu zoom(s.Shell());
+        EXPECT_EQ(zoom.Current().percent, 100);
+        EXPECT_TRUE(zoom.Action(100)->isChecked());
+        Choose(zoom, 150);
+    }
+    EXPECT_EQ(QSettings().value(ZoomMenu::kSettingKey).toInt(), 150);
+    {
+        GuiSession s;
+        ZoomMenu zoom(s.Shell());
+        EXPECT_EQ(zoom.Current().percent, 150);
+        EXPECT_TRUE(zoom.Action(150)->isChecked());
+        EXPECT_EQ(s.Window("Form1").CurrentZoom().percent, 150);
+        EXPECT_EQ(s.Window("Form2").CurrentZoom().percent, 150);
+    }
+    // A stored value that is no zoom level is ignored.
+    QSettings().setValue(ZoomMenu::kSettingKey, 175);
+    GuiSession s;
+    ZoomMenu zoom(s.Shell());
+    EXPECT_EQ(zoom.Current().percent, 100);
+    EXPECT_EQ(s.Window("Form1").CurrentZoom().percent, 100);
+}
+
+}  // namespace
+}  // namespace qv::test
