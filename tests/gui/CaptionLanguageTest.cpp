@@ -157,8 +157,11 @@ TEST(GuiCaptions, EnglishShowsInEveryWindowAtOnceAndChineseComesBackUnchanged) {
         EXPECT_EQ(shown.at(key).toStdString(), text);
     }
     // Nothing Chinese is left on screen but the name of the language itself.
-    for (const auto& [key, text] : shown)
-        if (key != "Form1 menu ViewChinese1") EXPECT_TRUE(Ascii(text)) << key << ": " << text.toStdString();
+    for (const auto& [key, text] : shown) {
+        if (key != "Form1 menu ViewChinese1") {
+            EXPECT_TRUE(Ascii(text)) << key << ": " << text.toStdString();
+        }
+    }
     // Longer words move and resize no control; a label only grows to the right.
     const auto placesEnglish = Places(s);
     for (const auto& [key, before] : placesBefore) {
@@ -166,7 +169,9 @@ TEST(GuiCaptions, EnglishShowsInEveryWindowAtOnceAndChineseComesBackUnchanged) {
         SCOPED_TRACE(key);
         EXPECT_EQ(after.topLeft(), before.topLeft());
         EXPECT_EQ(after.height(), before.height());
-        if (!qobject_cast<QLabel*>(s.Window(key.substr(0, 5)).ControlWidget(key.substr(6)))) EXPECT_EQ(after, before);
+        if (!qobject_cast<QLabel*>(s.Window(key.substr(0, 5)).ControlWidget(key.substr(6)))) {
+            EXPECT_EQ(after, before);
+        }
     }
     EXPECT_TRUE(english->isChecked());
     // The models keep their captions.
