@@ -19,7 +19,9 @@
 #include "GuiSession.h"
 #include "UndoFixture.h"
 #include "qtshell/CaptionLanguage.h"
+#include "qtshell/RecentPhotos.h"
 #include "qtshell/ViewMenu.h"
+#include "qtshell/ZoomMenu.h"
 
 namespace qv::test {
 
@@ -46,13 +48,17 @@ std::map<std::string, QString> Captions(GuiSession& s) {
     for (FormWindow* w : s.Shell().Windows()) {
         const std::string form = w->Form().Name();
         all[form + " title"] = w->windowTitle();
-        std::function<void(const QList<QAction*>&)> menus = [&](const QList<QAction*>& actions) {
-            for (QAction* a : actions) {
-                all[form + " menu " + a->objectName().toStdString()] = a->text();
-                if (a->menu()) menus(a->menu()->actions());
+        // Items without a name (separators, added submenus) go by their place in the menu.
+        std::function<void(const QList<QAction*>&, const std::string&)> menus = [&](const QList<QAction*>& actions,
+                                                                                    const std::string& where) {
+            for (qsizetype i = 0; i < actions.size(); ++i) {
+                QAction* a = actions[i];
+                const std::string name = a->objectName().isEmpty() ? where + "#" + std::to_string(i) : a->objectName().toStdString();
+                all[form + " menu " + name] = a->text();
+                if (a->menu()) menus(a->menu()->actions(), name);
             }
         };
-        menus(w->menuBar()->actions());
+        menus(w->menuBar()->actions(), "bar");
         for (const auto& c : w->Form().Controls()) {
             QWidget* widget = w->ControlWidget(c->Name());
             const std::string key = form + " " + c->Name();
@@ -115,15 +121,19 @@ TEST(GuiCaptions, EveryChineseCaptionOfEveryFormHasAnEnglishOne) {
     EXPECT_GT(chinese, 40);  // the walk reached the menus and controls of the forms
 }
 
-TEST(GuiCaptions, EnglishShowsInEveryWindowAtOnceAndChineseComesBackUnchanged) {
+TEST(GuiCaptions, EnglishShowsInEveryOpenWindowAndMenuAndChineseComesBackUnchanged) {
     ChineseAfterwards restore;
     GuiSession s;
+    // The menus the program adds at start-up beside the forms' own.
+    ZoomMenu zoom(s.Shell());
+    RecentPhotos recent(s.Shell(), s.Ws());
     s.Window("Form1").MenuAction("OpenForm")->trigger();  // an open secondary window changes too
     const auto chinese = Captions(s);
     const auto placesBefore = Places(s);
     QAction* english = Language(s, CaptionLanguage::English);
     ASSERT_NE(english, nullptr);
     english->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);  // the toolkit's own notice
     const auto shown = Captions(s);
 
     const std::pair<const char*, const char*> expected[] = {
@@ -136,6 +146,8 @@ TEST(GuiCaptions, EnglishShowsInEveryWindowAtOnceAndChineseComesBackUnchanged) {
         {"Form1 menu ViewMenu1", "View"},
         {"Form1 menu ViewChinese1", "中文"},  // each language under its own name
         {"Form1 menu ViewEnglish1", "English"},
+        {"Form1 menu Zoom200", "200%"},
+        {"Form1 menu RecentPhotos1", "Recent photos"},
         {"Form1 title", "Quorvale "},
         {"Form1 Label19", "Binarisation threshold"},
         {"Form1 Label2", "Red="},
@@ -179,6 +191,7 @@ TEST(GuiCaptions, EnglishShowsInEveryWindowAtOnceAndChineseComesBackUnchanged) {
 
     QAction* back = Language(s, CaptionLanguage::Chinese);
     back->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     EXPECT_TRUE(back->isChecked());
     EXPECT_FALSE(english->isChecked());
     EXPECT_EQ(Captions(s), chinese);
