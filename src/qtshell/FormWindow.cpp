@@ -478,10 +478,19 @@ void FormWindow::SetZoom(Zoom zoom) {
     if (layout()) layout()->activate();
     const QSize chrome = size() - centralWidget()->size();
     QSize wanted = QSize(zoom_.ToScreen(unzoomedClient_.width()), zoom_.ToScreen(unzoomedClient_.height())) + chrome;
-    // An enlarged window stays on the screen; its client area scrolls to the rest.
-    if (const QScreen* where = screen(); where && !zoom_.IsNone())
-        wanted = wanted.boundedTo(where->availableGeometry().size());
-    resize(wanted);
+    // An enlarged window stays on the screen, moved back onto it where it would run off; its
+    // client area scrolls to the rest.
+    const QScreen* where = screen();
+    if (!where || zoom_.IsNone()) {
+        resize(wanted);
+    } else {
+        const QRect room = where->availableGeometry();
+        const QSize frame = frameGeometry().size() - size();
+        resize(wanted.boundedTo(room.size() - frame));
+        const QPoint at(std::clamp(x(), room.left(), std::max(room.left(), room.right() + 1 - width() - frame.width())),
+                        std::clamp(y(), room.top(), std::max(room.top(), room.bottom() + 1 - height() - frame.height())));
+        if (at != pos()) move(at);
+    }
     zoomedSize_ = size();
 }
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -196,6 +197,8 @@ TEST_F(GuiZoom, ControlsAndFontsScaleAndComeBackExactlyAt100) {
     EXPECT_TRUE(zoom.Action(200)->isChecked());
     EXPECT_FALSE(zoom.Action(100)->isChecked());
     Choose(zoom, 300);
+    // Too large for the screen: moved and cut to fit on it, the client area scrolls.
+    EXPECT_TRUE(main.screen()->availableGeometry().contains(main.frameGeometry())) << main.frameGeometry().x();
     Choose(zoom, 100);
     for (const auto& [name, geometry] : plain) EXPECT_EQ(main.ControlWidget(name)->geometry(), geometry) << name;
     EXPECT_EQ(main.size(), plainSize);
