@@ -13,13 +13,13 @@
 #include <qdrawutil.h>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -359,9 +359,8 @@ void FormWindow::BuildTabOrder() {
 
 void FormWindow::Place(View& v) {
     const vcl::TControl& c = *v.model;
-    int width = c.Width();
+    int width = zoom_.ToScreen(c.Width());
     // Labels size themselves to their text, so a value wider than the stored width shows whole.
-    width = zoom_.ToScreen(width);
     if (auto* label = qobject_cast<QLabel*>(v.widget)) width = std::max(width, label->sizeHint().width());
     v.widget->setGeometry(zoom_.ToScreen(c.Left()), zoom_.ToScreen(c.Top()), width, zoom_.ToScreen(c.Height()));
     v.left = c.Left();

@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "GuiSession.h"
@@ -83,9 +85,18 @@ TEST_F(GuiZoom, ScreenPositionsMapToThePicturePixelUnderThem) {
 }
 
 // The road from photo to cartoon with every click given on the screen at the zoom: the panes,
-// text boxes, outline, shared state and work files end exactly as at 100%.
-Snapshot RoadAt(int percent) {
+// text boxes, outline, shared state and work files end exactly as at 100%, and so does a
+// recording of it.
+struct Road {
+    Snapshot snap;
+    std::string recording;  // the session's folder written as ROOT
+};
+
+Road RoadAt(int percent) {
     GuiSession gui([](TempRoot& root) { PrepareRoad(root); });
+    Session session(gui.Windows());
+    const auto script = gui.Root().Path() / "recorded.txt";
+    session.StartRecording(std::make_unique<std::ofstream>(script, std::ios::binary));
     ZoomMenu zoom(gui.Shell());
     if (percent != 100) zoom.Action(percent)->trigger();
     EXPECT_EQ(gui.Window("Form1").CurrentZoom().percent, percent);
@@ -121,17 +132,27 @@ Snapshot RoadAt(int percent) {
     QCoreApplication::sendEvent(cartoon, &drop);
     click("Form2", "Image2", 101, 117);
     EXPECT_TRUE(gui.boxes.empty());
-    Snapshot snap = Snap(gui.Windows().All(), gui.Root());
-    snap.erase("Form1 memo");  // names the session's own temporary folder
-    return snap;
+    session.StopRecording();
+    Road road;
+    road.snap = Snap(gui.Windows().All(), gui.Root());
+    road.snap.erase("Form1 memo");  // names the session's own temporary folder
+    std::ifstream in(script, std::ios::binary);
+    road.recording.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string root = gui.Root().Path().string();
+    for (std::size_t at = road.recording.find(root); at != std::string::npos; at = road.recording.find(root, at))
+        road.recording.replace(at, root.size(), "ROOT");
+    return road;
 }
 
 TEST_F(GuiZoom, TheRoadClickedAtEveryZoomEndsAsAt100) {
-    const Snapshot plain = RoadAt(100);
-    ASSERT_NE(plain.at("Form1.ListBox1"), "");
+    const Road plain = RoadAt(100);
+    ASSERT_NE(plain.snap.at("Form1.ListBox1"), "");
+    ASSERT_NE(plain.recording.find("mouse down Form1.Image2 160 90"), std::string::npos) << plain.recording;
     for (int percent : {150, 200, 300}) {
         SCOPED_TRACE(percent);
-        EXPECT_EQ(Differences(plain, RoadAt(percent)), "");
+        const Road zoomed = RoadAt(percent);
+        EXPECT_EQ(Differences(plain.snap, zoomed.snap), "");
+        EXPECT_EQ(zoomed.recording, plain.recording);
     }
 }
 
