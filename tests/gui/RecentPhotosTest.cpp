@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AssistSupport.h"
 #include "GuiSession.h"
 #include "app/Session.h"
 #include "qtshell/CaptionLanguage.h"
@@ -91,7 +92,8 @@ std::unique_ptr<QMimeData> FileDrop(const std::string& path) {
     return mime;
 }
 
-TEST_F(GuiRecent, DroppedAndGivenPhotosAreListed) {
+TEST_F(GuiRecent, DroppedGivenAndFramedPhotosAreListed) {
+    DetectorScope detector{std::make_unique<SkinKeyDetector>()};
     GuiSession s;
     RecentPhotos recent(s.Shell(), s.Ws());
     const std::string given = Photo(s, 1);
@@ -101,8 +103,14 @@ TEST_F(GuiRecent, DroppedAndGivenPhotosAreListed) {
     QCoreApplication::sendEvent(&s.Window("Form1"), &enter);
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(&s.Window("Form1"), &drop);
+    // The assistant opens a framed copy from the work folder; the list names the photo chosen.
+    const std::string portrait = (s.Root().Path() / "portrait.bmp").string();
+    WriteBmp(DrawPortrait(640, 480, {350, 230, 32, 42}), portrait);
+    s.QueueAnswer(portrait);
+    s.Window("Form1").MenuAction("AutoFrame1")->trigger();
+    ASSERT_NE(Form1->OpenPictureDialog1.FileName, portrait) << "no framed copy was opened";
     EXPECT_TRUE(s.boxes.empty());
-    EXPECT_EQ(Joined(recent.Paths()), Joined(Paths(s, {2, 1})));
+    EXPECT_EQ(Joined(recent.Paths()), portrait + "\n" + Joined(Paths(s, {2, 1})));
 }
 
 TEST_F(GuiRecent, ChoosingOneOpensItAsTheOpenDialogWould) {
