@@ -21,7 +21,8 @@ TileFit FitIntoTile(int w, int h, int tileW, int tileH) {
 }
 
 TBitmap MakeTile(const TBitmap& picture, int tileW, int tileH) {
-    TBitmap tile(tileW, tileH);
+    // The background fill below covers every pixel: no white fill first.
+    TBitmap tile = TBitmap::Unfilled(tileW, tileH);
     TCanvas canvas = tile.Canvas();
     canvas.Brush().Color = kTileBackground;
     canvas.Brush().Style = TBrushStyle::Solid;

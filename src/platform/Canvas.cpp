@@ -1,9 +1,11 @@
 #include "Canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -21,14 +23,16 @@ void TCanvas::FillRect(const TRect& rect) const {
     if (left >= right || top >= bottom) return;
     const TColor c = Brush().Color;
     const std::uint8_t b = GetBValue(c), g = GetGValue(c), r = GetRValue(c);
-    for (int y = top; y < bottom; ++y) {
-        std::uint8_t* p = bmp_->ScanLine(y) + std::size_t(left) * 3;
-        for (int x = left; x < right; ++x, p += 3) {
-            p[0] = b;
-            p[1] = g;
-            p[2] = r;
-        }
+    // The first row pixel by pixel, the others copied from it.
+    std::uint8_t* bits = bmp_->Bits();
+    const std::size_t rowBytes = bmp_->RowBytes(), runBytes = std::size_t(right - left) * 3;
+    std::uint8_t* first = bits + std::size_t(top) * rowBytes + std::size_t(left) * 3;
+    for (std::uint8_t* p = first; p < first + runBytes; p += 3) {
+        p[0] = b;
+        p[1] = g;
+        p[2] = r;
     }
+    for (int y = top + 1; y < bottom; ++y) std::memcpy(first + std::size_t(y - top) * rowBytes, first, runBytes);
 }
 
 namespace {
@@ -88,96 +92,243 @@ struct AreaTaps {
     }
 };
 
-// acc[k] += w * row[k] over the longest prefix of the run done in 16-byte blocks; returns its
-// length. 32-bit sums with a weight below 65536 go through SSE2; anything else is left to the
-// caller's plain loop.
+// The source rows one destination row covers, summed down with their weights over a run of
+// span bytes: acc[k] = sum of weights[j] x rows[j][k]. 32-bit sums with every weight below 32768
+// go through SSE2 sixteen bytes at a time, two rows a step (pmaddwd: w1 x a + w2 x b in one go,
+// at most 2 x 32767 x 255, well inside a signed 32-bit lane), summed in registers and stored
+// once; the rest of the run, and every other case, in the plain loop.
 template <class Acc>
-std::size_t AddWeightedRun(Acc* acc, const std::uint8_t* row, std::size_t span, Acc w) {
+void SumDown(Acc* __restrict acc, const std::uint8_t* const* rows, const Acc* weights, std::size_t count, std::size_t span) {
+    std::size_t k = 0;
 #if defined(__SSE2__)
     if constexpr (sizeof(Acc) == 4) {
-        if (w >= 65536) return 0;
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i weight = _mm_set1_epi16(static_cast<short>(static_cast<std::uint16_t>(w)));
-        std::size_t k = 0;
-        for (; k + 16 <= span; k += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
-            const __m128i halves[2] = {_mm_unpacklo_epi8(bytes, zero), _mm_unpackhi_epi8(bytes, zero)};
-            for (int h = 0; h < 2; ++h) {
-                // 16 x 16 -> 32-bit products from their low and high halves.
-                const __m128i lo = _mm_mullo_epi16(halves[h], weight), hi = _mm_mulhi_epu16(halves[h], weight);
-                __m128i* out = reinterpret_cast<__m128i*>(acc + k + std::size_t(h) * 8);
-                _mm_storeu_si128(out, _mm_add_epi32(_mm_loadu_si128(out), _mm_unpacklo_epi16(lo, hi)));
-                _mm_storeu_si128(out + 1, _mm_add_epi32(_mm_loadu_si128(out + 1), _mm_unpackhi_epi16(lo, hi)));
+        bool narrow = true;
+        for (std::size_t j = 0; j < count; ++j) narrow = narrow && weights[j] < 32768;
+        if (narrow && span >= 16) {
+            const __m128i zero = _mm_setzero_si128();
+            const auto pairOf = [](Acc w1, Acc w2) { return _mm_set1_epi32(int(w1 | (w2 << 16))); };
+            for (std::size_t at = 0;; at += 16) {
+                // The last block ends at the run's end, storing the same sums again where it
+                // overlaps the one before.
+                at = std::min(at, span - 16);
+                __m128i s0 = zero, s1 = zero, s2 = zero, s3 = zero;
+                for (std::size_t j = 0; j < count; j += 2) {
+                    const bool single = j + 1 == count;
+                    const __m128i w = pairOf(weights[j], single ? 0 : weights[j + 1]);
+                    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[j] + at));
+                    const __m128i b = single ? zero : _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[j + 1] + at));
+                    const __m128i aLo = _mm_unpacklo_epi8(a, zero), aHi = _mm_unpackhi_epi8(a, zero);
+                    const __m128i bLo = _mm_unpacklo_epi8(b, zero), bHi = _mm_unpackhi_epi8(b, zero);
+                    s0 = _mm_add_epi32(s0, _mm_madd_epi16(_mm_unpacklo_epi16(aLo, bLo), w));
+                    s1 = _mm_add_epi32(s1, _mm_madd_epi16(_mm_unpackhi_epi16(aLo, bLo), w));
+                    s2 = _mm_add_epi32(s2, _mm_madd_epi16(_mm_unpacklo_epi16(aHi, bHi), w));
+                    s3 = _mm_add_epi32(s3, _mm_madd_epi16(_mm_unpackhi_epi16(aHi, bHi), w));
+                }
+                __m128i* out = reinterpret_cast<__m128i*>(acc + at);
+                _mm_storeu_si128(out, s0);
+                _mm_storeu_si128(out + 1, s1);
+                _mm_storeu_si128(out + 2, s2);
+                _mm_storeu_si128(out + 3, s3);
+                if (at + 16 == span) break;
             }
+            k = span;
         }
-        return k;
     }
 #endif
-    (void)acc;
-    (void)row;
-    (void)span;
-    (void)w;
-    return 0;
+    std::fill(acc + k, acc + span, Acc(0));
+    for (std::size_t j = 0; j < count; ++j) {
+        const Acc w = weights[j];
+        const std::uint8_t* __restrict row = rows[j];
+        for (std::size_t r = k; r < span; ++r) acc[r] += w * row[r];
+    }
+}
+
+// The across pass's view of the column taps. A column's taps are neighbouring source pixels;
+// each column gets the same number of them (the most any has), from its leftmost one, those
+// past its own taps weighing 0, so the inner loop runs a fixed count over one stretch of the
+// run. The run needs Slack() zero elements past its end for the padding to read.
+template <class Acc>
+struct ColumnTaps {
+    int colLo = 0;          // the leftmost source pixel any column takes
+    std::size_t span = 0;   // the run's length in elements: the pixels any column takes, x 3
+    std::size_t perColumn = 0;
+    std::vector<std::size_t> first;  // element offset of the leftmost tap in the run
+    std::vector<Acc> weight;         // perColumn a column, leftmost first
+    std::vector<Acc> weightX;        // each column's weights added up
+
+    ColumnTaps(const AreaTaps& tx, int outW) : first(std::size_t(outW), 0), weightX(std::size_t(outW), 0) {
+        if (tx.pixel.empty()) return;
+        const auto [lo, hi] = std::minmax_element(tx.pixel.begin(), tx.pixel.end());
+        colLo = *lo;
+        span = std::size_t(*hi - colLo + 1) * 3;
+        for (int rx = 0; rx < outW; ++rx)
+            perColumn = std::max(perColumn, std::size_t(tx.start[rx + 1] - tx.start[rx]));
+        weight.assign(std::size_t(outW) * perColumn, Acc(0));
+        for (int rx = 0; rx < outW; ++rx) {
+            const int b = tx.start[rx], e = tx.start[rx + 1];
+            if (b == e) continue;
+            const int left = *std::min_element(tx.pixel.begin() + b, tx.pixel.begin() + e);
+            first[std::size_t(rx)] = std::size_t(left - colLo) * 3;
+            for (int i = b; i < e; ++i) {
+                const Acc w = Acc(tx.weight[std::size_t(i)]);
+                weight[std::size_t(rx) * perColumn + std::size_t(tx.pixel[std::size_t(i)] - left)] = w;
+                weightX[std::size_t(rx)] += w;
+            }
+        }
+    }
+    std::size_t Slack() const { return perColumn * 3; }
+};
+
+// The taps of the last halftone copy, one axis: the gallery fits hundreds of parts of one size
+// into tiles of one size, and the taps are the same for every one of them.
+class RecentTaps {
+public:
+    const AreaTaps& Get(const Axis& a, int first, int last, int srcLimit) {
+        const Key key{a.destStart, a.destCount, a.srcStart, a.srcCount, a.mirrored, first, last, srcLimit};
+        if (!taps_ || !(key == key_)) {
+            taps_.reset();  // a throwing constructor leaves nothing stale behind
+            columns_.reset();
+            taps_ = std::make_unique<AreaTaps>(a, first, last, srcLimit);
+            key_ = key;
+        }
+        return *taps_;
+    }
+    // The across pass's view of the taps last given, for 32-bit sums; outW as given then.
+    const ColumnTaps<std::uint32_t>& Columns32(int outW) {
+        if (!columns_) columns_ = std::make_unique<ColumnTaps<std::uint32_t>>(*taps_, outW);
+        return *columns_;
+    }
+
+private:
+    struct Key {
+        std::int64_t destStart, destCount, srcStart, srcCount;
+        bool mirrored;
+        int first, last, srcLimit;
+        bool operator==(const Key&) const = default;
+    };
+    Key key_{};
+    std::unique_ptr<AreaTaps> taps_;
+    std::unique_ptr<ColumnTaps<std::uint32_t>> columns_;
+};
+
+// floor(n / d) for n < 256 d, as (n x m) >> shift with m = ceil(2^shift / d): writing
+// m = (2^shift + e) / d with e < d, the excess n e / 2^shift stays below 1 once 2^shift reaches
+// 256 d^2, so it never carries into the quotient; the product fits 64 bits while d < 2^23.
+class ByteQuotient {
+public:
+    static constexpr std::uint64_t kLimit = std::uint64_t(1) << 23;
+    explicit ByteQuotient(std::uint64_t d) {
+        shift_ = 8 + 2 * int(std::bit_width(d));
+        m_ = ((std::uint64_t(1) << shift_) + d - 1) / d;
+    }
+    std::uint8_t operator()(std::uint64_t n) const { return std::uint8_t((n * m_) >> shift_); }
+
+private:
+    std::uint64_t m_ = 0;
+    int shift_ = 0;
+};
+
+// The quotient for the last total asked for: the same for every column and row but the
+// clipped edges.
+class QuotientFor {
+public:
+    const ByteQuotient& operator()(std::uint64_t total) {
+        if (total != total_) {
+            total_ = total;
+            quotient_ = ByteQuotient(total);
+        }
+        return quotient_;
+    }
+
+private:
+    std::uint64_t total_ = 1;
+    ByteQuotient quotient_{1};
+};
+
+// One destination row summed across from the summed-down run, K taps a column (0: as many as
+// the taps say).
+template <class Acc, std::size_t K>
+void SumAcross(const Acc* __restrict acc, const ColumnTaps<Acc>& columns, Acc weightY, QuotientFor& quotientFor,
+               std::uint8_t* __restrict out) {
+    const std::size_t perColumn = K ? K : columns.perColumn;
+    const Acc* __restrict weight = columns.weight.data();
+    const Acc* __restrict weightX = columns.weightX.data();
+    const std::size_t* __restrict first = columns.first.data();
+    const std::size_t outW = columns.weightX.size();
+    for (std::size_t rx = 0; rx < outW; ++rx, out += 3, weight += perColumn) {
+        const Acc total = weightX[rx] * weightY;
+        if (total == 0) continue;
+        const Acc* c = acc + first[rx];
+        Acc blue = 0, green = 0, red = 0;
+        if constexpr (sizeof(Acc) == 4) {
+            // Blue and green at once in one 64-bit sum: every sum of a column stays below 2^32
+            // (Acc's bound), so the low half never carries into the high one.
+            std::uint64_t pair = 0;
+#pragma GCC unroll 8
+            for (std::size_t i = 0; i < perColumn; ++i, c += 3) {
+                std::uint64_t bg;
+                std::memcpy(&bg, c, sizeof bg);
+                pair += std::uint64_t(weight[i]) * bg;
+                red += weight[i] * c[2];
+            }
+            blue = Acc(pair);
+            green = Acc(pair >> 32);
+        } else {
+            for (std::size_t i = 0; i < perColumn; ++i, c += 3) {
+                blue += weight[i] * c[0];
+                green += weight[i] * c[1];
+                red += weight[i] * c[2];
+            }
+        }
+        if (sizeof(Acc) <= 8 && total < ByteQuotient::kLimit) {
+            const ByteQuotient& quotient = quotientFor(std::uint64_t(total));
+            const std::uint64_t half = std::uint64_t(total / 2);
+            out[0] = quotient(std::uint64_t(blue) + half);
+            out[1] = quotient(std::uint64_t(green) + half);
+            out[2] = quotient(std::uint64_t(red) + half);
+        } else {
+            out[0] = std::uint8_t((blue + total / 2) / total);
+            out[1] = std::uint8_t((green + total / 2) / total);
+            out[2] = std::uint8_t((red + total / 2) / total);
+        }
+    }
 }
 
 // Area average over the taps, separably: for each destination row the source rows it covers
 // are summed down (whole runs of bytes at once), then the columns are summed across. Acc must
 // hold 255 x srcCountX x srcCountY.
 template <class Acc>
-void AreaAverage(TBitmap& dst, const TBitmap& src, const AreaTaps& tx, const AreaTaps& ty, int x0, int x1, int y0, int y1) {
-    if (ty.pixel.empty() || tx.pixel.empty()) return;
-    const auto [colLoIt, colHiIt] = std::minmax_element(tx.pixel.begin(), tx.pixel.end());
-    const int colLo = *colLoIt;
-    const std::size_t span = std::size_t(*colHiIt - colLo + 1) * 3;
-    const int outW = x1 - x0;
-    std::vector<Acc> weightX(std::size_t(outW), 0);
-    for (int rx = 0; rx < outW; ++rx)
-        for (int i = tx.start[rx]; i < tx.start[rx + 1]; ++i) weightX[std::size_t(rx)] += Acc(tx.weight[i]);
-    std::vector<Acc> down(span);
+void AreaAverage(TBitmap& dst, const TBitmap& src, const AreaTaps& ty, const ColumnTaps<Acc>& columns, int x0, int y0, int y1) {
+    if (ty.pixel.empty() || columns.span == 0) return;
+    auto across = &SumAcross<Acc, 0>;
+    switch (columns.perColumn) {
+        case 1: across = &SumAcross<Acc, 1>; break;
+        case 2: across = &SumAcross<Acc, 2>; break;
+        case 3: across = &SumAcross<Acc, 3>; break;
+        case 4: across = &SumAcross<Acc, 4>; break;
+        case 5: across = &SumAcross<Acc, 5>; break;
+        default: break;
+    }
+    const std::size_t span = columns.span;
+    std::vector<Acc> down(span + columns.Slack(), Acc(0));
+    const std::vector<Acc> weightsY(ty.weight.begin(), ty.weight.end());
+    std::vector<const std::uint8_t*> rows;
+    QuotientFor quotientFor;
+    // Taken on the first row written, so a copy that writes nothing detaches nothing.
+    std::uint8_t* bits = nullptr;
     for (int y = y0; y < y1; ++y) {
         const int ry = y - y0;
-        if (ty.start[ry] == ty.start[ry + 1]) continue;
-        Acc* __restrict acc = down.data();
-        std::fill(down.begin(), down.end(), Acc(0));
+        const int b = ty.start[ry], e = ty.start[ry + 1];
+        if (b == e) continue;
+        rows.clear();
         Acc weightY = 0;
-        for (int j = ty.start[ry]; j < ty.start[ry + 1]; ++j) {
-            const Acc w = Acc(ty.weight[j]);
-            const std::uint8_t* __restrict row = src.ScanLine(ty.pixel[j]) + std::size_t(colLo) * 3;
-            const std::size_t k = AddWeightedRun(acc, row, span, w);
-            for (std::size_t r = k; r < span; ++r) acc[r] += w * row[r];
-            weightY += w;
+        for (int j = b; j < e; ++j) {
+            rows.push_back(src.ScanLine(ty.pixel[std::size_t(j)]) + std::size_t(columns.colLo) * 3);
+            weightY += weightsY[std::size_t(j)];
         }
-        std::uint8_t* out = dst.ScanLine(y) + std::size_t(x0) * 3;
-        Acc lastTotal = 0;
-        std::uint64_t reciprocal = 0;
-        for (int rx = 0; rx < outW; ++rx, out += 3) {
-            const Acc total = weightX[std::size_t(rx)] * weightY;
-            if (total == 0) continue;
-            Acc sum[3] = {0, 0, 0};
-            for (int i = tx.start[rx]; i < tx.start[rx + 1]; ++i) {
-                const Acc* c = acc + std::size_t(tx.pixel[i] - colLo) * 3;
-                const Acc w = Acc(tx.weight[i]);
-                sum[0] += w * c[0];
-                sum[1] += w * c[1];
-                sum[2] += w * c[2];
-            }
-            if constexpr (sizeof(Acc) == 4) {
-                // n / total for n < 2^32 as the high half of n x ceil(2^64 / total): exact, and
-                // total is the same for every column but the clipped edges.
-                if (total != lastTotal) {
-                    lastTotal = total;
-                    reciprocal = total == 1 ? 0 : ~std::uint64_t(0) / total + 1;
-                }
-                for (int c = 0; c < 3; ++c) {
-                    const std::uint64_t n = std::uint64_t(sum[c]) + total / 2;
-                    const std::uint64_t q =
-                        total == 1 ? n : std::uint64_t((static_cast<unsigned __int128>(n) * reciprocal) >> 64);
-                    out[c] = std::uint8_t(q);
-                }
-            } else {
-                for (int c = 0; c < 3; ++c) out[c] = std::uint8_t((sum[c] + total / 2) / total);
-            }
-        }
+        SumDown(down.data(), rows.data(), weightsY.data() + b, rows.size(), span);
+        if (!bits) bits = dst.Bits();
+        across(down.data(), columns, weightY, quotientFor, bits + std::size_t(y) * dst.RowBytes() + std::size_t(x0) * 3);
     }
 }
 
@@ -212,16 +363,18 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
         // Area average: each destination pixel covers the source span
         // [i*srcCount/destCount, (i+1)*srcCount/destCount) on each axis.
         if (x0 >= x1 || y0 >= y1) return;
-        const AreaTaps tx(ax, x0, x1, snapshot.Width()), ty(ay, y0, y1, snapshot.Height());
+        thread_local RecentTaps recentX, recentY;
+        const AreaTaps& tx = recentX.Get(ax, x0, x1, snapshot.Width());
+        const AreaTaps& ty = recentY.Get(ay, y0, y1, snapshot.Height());
         // Sums reach 255 x srcCountX x srcCountY: 32 bits hold them for all but huge sources,
         // 64 bits for all but extents near the 32-bit coordinate range.
         const Wide area = Wide(ax.srcCount) * ay.srcCount;
         if (area < (Wide(1) << 24))
-            AreaAverage<std::uint32_t>(*bmp_, snapshot, tx, ty, x0, x1, y0, y1);
+            AreaAverage<std::uint32_t>(*bmp_, snapshot, ty, recentX.Columns32(x1 - x0), x0, y0, y1);
         else if (area < (Wide(1) << 56))
-            AreaAverage<std::uint64_t>(*bmp_, snapshot, tx, ty, x0, x1, y0, y1);
+            AreaAverage<std::uint64_t>(*bmp_, snapshot, ty, ColumnTaps<std::uint64_t>(tx, x1 - x0), x0, y0, y1);
         else
-            AreaAverage<unsigned __int128>(*bmp_, snapshot, tx, ty, x0, x1, y0, y1);
+            AreaAverage<unsigned __int128>(*bmp_, snapshot, ty, ColumnTaps<unsigned __int128>(tx, x1 - x0), x0, y0, y1);
         return;
     }
     for (int y = y0; y < y1; ++y) {

@@ -78,6 +78,44 @@ TEST_P(HalftoneCopy, IsTheAreaAverage) {
     ASSERT_TRUE(SamePixels(dst, expected));
 }
 
+// The taps of a geometry are kept for the next copy of the same geometry: a second picture of
+// the same size must still give its own average.
+TEST_P(HalftoneCopy, AnotherPictureOfTheSameGeometryGivesItsOwnAverage) {
+    const HalftoneCase& c = GetParam();
+    for (unsigned seed : {3u, 4u}) {
+        TBitmap src = Noise(c.srcW, c.srcH, seed);
+        TBitmap dst = Noise(c.dstW, c.dstH, seed + 10);
+        const TBitmap expected = Reference(src, dst, c.dest, c.source);
+        TCanvas canvas(dst);
+        canvas.StretchMode() = TStretchMode::Halftone;
+        canvas.CopyRect(c.dest, TCanvas(src), c.source);
+        ASSERT_TRUE(SamePixels(dst, expected)) << "seed " << seed;
+    }
+}
+
+// Many small geometries at random: every tap count, run length (whole 16-byte blocks and
+// tails), odd and even row counts, mirrors and clipping.
+TEST(HalftoneCopyRandom, SmallGeometriesAreTheAreaAverage) {
+    std::mt19937 rng(11);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int i = 0; i < 300; ++i) {
+        const int srcW = pick(1, 70), srcH = pick(1, 50), dstW = pick(1, 40), dstH = pick(1, 30);
+        const int dw = pick(1, 45) * (pick(0, 4) == 0 ? -1 : 1), dh = pick(1, 35) * (pick(0, 4) == 0 ? -1 : 1);
+        const int sw = pick(1, 80) * (pick(0, 4) == 0 ? -1 : 1), sh = pick(1, 60) * (pick(0, 4) == 0 ? -1 : 1);
+        const int dx = pick(-5, dstW), dy = pick(-5, dstH), sx = pick(-5, srcW), sy = pick(-5, srcH);
+        const TRect dest{dx, dy, dx + dw, dy + dh}, source{sx, sy, sx + sw, sy + sh};
+        TBitmap src = Noise(srcW, srcH, unsigned(i));
+        TBitmap dst = Noise(dstW, dstH, unsigned(i) + 1000);
+        const TBitmap expected = Reference(src, dst, dest, source);
+        TCanvas canvas(dst);
+        canvas.StretchMode() = TStretchMode::Halftone;
+        canvas.CopyRect(dest, TCanvas(src), source);
+        ASSERT_TRUE(SamePixels(dst, expected)) << "case " << i << ": " << srcW << "x" << srcH << " [" << sx << "," << sy << ","
+                                               << sx + sw << "," << sy + sh << "] onto " << dstW << "x" << dstH << " [" << dx
+                                               << "," << dy << "," << dx + dw << "," << dy + dh << "]";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, HalftoneCopy,
     ::testing::Values(
@@ -87,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         HalftoneCase{"mirrored both ways", 37, 29, 30, 30, {25, 20, 2, 1}, {0, 0, 37, 29}},
         HalftoneCase{"clipped on every side", 40, 40, 20, 20, {-7, -5, 27, 26}, {-6, -3, 45, 47}},
         HalftoneCase{"odd row widths (blocks and tails)", 101, 9, 33, 3, {0, 0, 33, 3}, {0, 0, 101, 9}},
+        HalftoneCase{"many taps a column and row", 300, 90, 7, 4, {0, 0, 7, 4}, {0, 0, 300, 90}},
+        // Totals of 2^23 and more (weights near 4000 on each axis) with 32-bit sums still.
+        HalftoneCase{"large totals", 2, 2, 3, 3, {0, 0, 3999, 3999}, {0, 0, 4000, 4000}},
         // Weights beyond 16 bits: one source row spread over 70,000 destination rows.
         HalftoneCase{"huge destination extent", 5, 2, 5, 4, {0, -30000, 5, 40000}, {0, 0, 5, 2}},
         // Sums beyond 32 bits: a source rectangle far larger than the picture.
