@@ -52,6 +52,7 @@ public:
     void SetScriptRunner(ScriptRunner runner) { runner_ = std::move(runner); }
     void RunScript(std::istream& script, std::ostream& out);
     void QueueAnswer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
+    void DropAnswers() { answers_.clear(); }
 
     // File menu and Edit menu handlers.
     void RecordSessionCommand();

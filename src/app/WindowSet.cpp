@@ -1,5 +1,7 @@
 #include "WindowSet.h"
 
+#include "Session.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -58,8 +60,19 @@ private:
 void OpenPhotoAtStartUp(const std::string& photo) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(photo, ec);
+    const std::string file = ec ? photo : absolute.lexically_normal().string();
+    if (Session* session = CurrentSession()) {
+        // Answered through the session, so a recording holds the photo as an `answer` line.
+        session->QueueAnswer(file);
+        struct Drop {
+            Session& s;
+            ~Drop() { s.DropAnswers(); }  // an answer left unused must not answer a later dialog
+        } drop{*session};
+        Form1->Fire("Open1", vcl::TEventKind::Click);
+        return;
+    }
     vcl::WindowSystem& inner = vcl::Ws();
-    AnswerNextOpen answer(inner, ec ? photo : absolute.lexically_normal().string());
+    AnswerNextOpen answer(inner, file);
     vcl::SetWindowSystem(&answer);
     struct Restore {
         vcl::WindowSystem& ws;

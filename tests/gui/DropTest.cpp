@@ -1,5 +1,7 @@
 // A photo dropped from the file manager onto the main window opens as if chosen in Open.
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiSession.h"
+#include "app/Session.h"
 
 namespace qv::test {
 namespace {
@@ -51,6 +54,28 @@ TEST(GuiDrop, APhotoDroppedOnTheMainWindowOpensAsOpenWould) {
         // As chosen in Open: Reload reads it again.
         EXPECT_EQ(Form1->OpenPictureDialog1.FileName, photo.string());
     }
+}
+
+// A recording holds a dropped photo as the Open it stands for, answer line and all, so a replay
+// opens it again; and the answer does not outlive the drop.
+TEST(GuiDrop, ARecordingHoldsTheDroppedPhotoAsAnOpen) {
+    GuiSession s;
+    Session session(s.Windows());
+    const auto photo = s.Root().Path() / "dropped.bmp";
+    WriteBmp(MakeBitmap(40, 30, [](int x, int y) { return vcl::RGBColor(x, y, 7); }), photo.string());
+    const auto script = s.Root().Path() / "recorded.txt";
+    session.StartRecording(std::make_unique<std::ofstream>(script, std::ios::binary));
+    const auto mime = Files({QUrl::fromLocalFile(QString::fromStdString(photo.string()))});
+    EXPECT_TRUE(DragAndDrop(&s.Window("Form1"), mime.get()));
+    session.StopRecording();
+    std::ifstream in(script, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("answer " + photo.string() + "\nclick Form1.Open1\n"), std::string::npos) << text.str();
+
+    s.QueueAnswer(std::nullopt);  // a later Open is the person's again: cancelled here
+    Form1->Fire("Open1", vcl::TEventKind::Click);
+    EXPECT_EQ(s.dialogs.size(), 1u);
 }
 
 TEST(GuiDrop, OtherDropsAndOtherWindowsAreRefused) {
