@@ -74,13 +74,14 @@ public:
     }
 
     std::vector<vcl::TRect> Eyes(const vcl::TBitmap& picture, const vcl::TRect& face) override {
-        // The upper part of the face box.
-        return InRegion(picture, face, 0.0, 0.65, Cascade(eye_, "haarcascade_eye.xml"), 3, 0.1);
+        // The upper part of the face box; an eye is at most half as wide as the face.
+        return InRegion(picture, face, 0.0, 0.65, Cascade(eye_, "haarcascade_eye.xml"), 3, 0.1, 0.5);
     }
 
     std::vector<vcl::TRect> Mouths(const vcl::TBitmap& picture, const vcl::TRect& face) override {
-        // The lower part of the face box and a little below it.
-        return InRegion(picture, face, 0.55, 1.1, Cascade(smile_, "haarcascade_smile.xml"), 12, 0.2);
+        // The lower part of the face box and a little below it; a mouth is at most three
+        // quarters as wide as the face.
+        return InRegion(picture, face, 0.55, 1.1, Cascade(smile_, "haarcascade_smile.xml"), 12, 0.2, 0.75);
     }
 
 private:
@@ -140,7 +141,7 @@ private:
     }
 
     std::vector<vcl::TRect> InRegion(const vcl::TBitmap& picture, const vcl::TRect& face, double fromY, double toY,
-                                     cv::CascadeClassifier& cascade, int neighbours, double minShare) {
+                                     cv::CascadeClassifier& cascade, int neighbours, double minShare, double maxShare) {
         const cv::Rect area = cv::Rect(face.Left, face.Top + int(face.Height() * fromY), face.Width(),
                                        int(face.Height() * (toY - fromY))) &
                               cv::Rect(0, 0, picture.Width(), picture.Height());
@@ -150,8 +151,12 @@ private:
         cv::Mat small = Scaled(grey, scale);
         cv::equalizeHist(small, small);
         const int minSide = std::max(8, int(small.cols * minShare));
+        // Wider boxes are never taken (FaceGeometry's windows), and each larger scale costs a
+        // pass of its own.
+        const int maxSide = std::max(minSide, int(std::ceil(small.cols * maxShare)));
         std::vector<cv::Rect> found;
-        cascade.detectMultiScale(small, found, 1.1, neighbours, 0, cv::Size(minSide, minSide / 2));
+        cascade.detectMultiScale(small, found, 1.1, neighbours, 0, cv::Size(minSide, minSide / 2),
+                                 cv::Size(maxSide, maxSide));
         return Back(found, scale, area.x, area.y);
     }
 
