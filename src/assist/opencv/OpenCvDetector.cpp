@@ -17,6 +17,8 @@ namespace {
 // Faces are searched on a copy whose short side is at most this long: portraits hold faces of
 // at least a tenth of that, which leaves the cascades' 24-pixel windows enough detail.
 constexpr int kFaceSearchSide = 220;
+// The quick cascade's smallest face on that copy.
+constexpr int kHintSide = 28;
 // Eyes and mouths are searched on the face box scaled to this width.
 constexpr int kFeatureFaceWidth = 120;
 
@@ -93,7 +95,9 @@ private:
         if (!QuickCascade()) return;
         std::vector<cv::Rect> hints;
         std::vector<int> hintVotes;
-        quick_.detectMultiScale(small, hints, hintVotes, 1.1, 3, 0, cv::Size(20, 20));
+        // Hints only for faces of an eighth of the short side or more, as in portraits; a
+        // smaller face is left to the full search.
+        quick_.detectMultiScale(small, hints, hintVotes, 1.1, 3, 0, cv::Size(kHintSide, kHintSide));
         cv::CascadeClassifier& cascade = Cascade(face_, "haarcascade_frontalface_default.xml");
         for (const cv::Rect& hint : hints) {
             const int margin = hint.width * 2 / 3;
