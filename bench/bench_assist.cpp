@@ -2,9 +2,12 @@
 // and quorvale-batch --cartoon over 20 photos with --jobs 2 against --jobs 1.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -98,6 +101,23 @@ void PhotoArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_CartoonAgainstOpen)->Apply(PhotoArgs)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_CartoonColdCascades)->Apply(PhotoArgs)->Unit(benchmark::kMillisecond);
 
+double BusyTwoOverOne() {
+    using Clock = std::chrono::steady_clock;
+    auto busy = [] {
+        volatile std::uint64_t x = 0;
+        for (std::uint64_t i = 0; i < 200'000'000; ++i) x = x + i;
+    };
+    const auto t0 = Clock::now();
+    busy();
+    busy();
+    const auto t1 = Clock::now();
+    std::thread other(busy);
+    busy();
+    other.join();
+    const auto t2 = Clock::now();
+    return std::chrono::duration<double>(t2 - t1).count() / std::chrono::duration<double>(t1 - t0).count();
+}
+
 // quorvale-batch --cartoon on a folder of 20 photos (the measured photos repeated), wall time:
 // --jobs 2 against --jobs 1, back to back in each iteration.
 void BM_CartoonFolderTwoJobsAgainstOne(benchmark::State& state) {
@@ -119,6 +139,10 @@ void BM_CartoonFolderTwoJobsAgainstOne(benchmark::State& state) {
     run.Iterate(
         state, [&] { failed |= std::system(one.c_str()) != 0; }, [&] { failed |= std::system(two.c_str()) != 0; });
     if (failed) state.SkipWithError("a cartoon failed");
+    // What the machine gave two processes at once during the run: a fixed busy loop on two
+    // threads at once against the same loop twice on one. On a shared machine the ratio above
+    // cannot fall below this one.
+    state.counters["busy_two_over_one"] = BusyTwoOverOne();
 }
 BENCHMARK(BM_CartoonFolderTwoJobsAgainstOne)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
