@@ -17,7 +17,8 @@ bool OpenPicture(vcl::TOpenPictureDialog& dialog, vcl::TImage& source, vcl::TIma
     feature.SetPicture(R);
     R.ConvertTo24Bit();
     work.SetPicture(R);
-    vcl::SaveBitmapFile(R, vcl::HostPath(kResampledFile), vcl::ReplaceMode::Atomic);
+    // Rewritten on every Open: swapped in from a hidden spare, so no file is created or freed.
+    vcl::SaveBitmapFile(R, vcl::HostPath(kResampledFile), vcl::ReplaceMode::Swap);
     return true;
 }
 

@@ -18,6 +18,8 @@ TBitmap Decode(std::span<const std::uint8_t> file);
 // for a copy of a smaller file's bytes gives "Cannot open file %s" with hostPath. Results are
 // those of Decode on the file's bytes, whichever way it is read.
 inline constexpr std::uint64_t kStreamFrom = std::uint64_t(16) << 20;
+// From this many bytes of 24-bit rows on, two threads read them, each half.
+inline constexpr std::uint64_t kReadInTwoFrom = std::uint64_t(8) << 20;
 TBitmap DecodeFile(int fd, std::uint64_t fileSize, const std::string& hostPath, std::uint64_t streamFrom = kStreamFrom);
 
 // Encodes as a Windows bitmap: 54-byte header, 24 bits per pixel, bottom row first,

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "BmpCodec.h"
@@ -121,17 +124,15 @@ void ReadAt(int fd, std::uint64_t offset, std::uint8_t* data, std::size_t size) 
     }
 }
 
-// 24-bit rows go from the file straight into the bitmap's rows, padding into a scratch area,
-// many rows a call; no copy of the pixel data anywhere else.
-void ReadRows24(int fd, const Layout& l, TBitmap& bitmap) {
-    const std::size_t rowBytes = bitmap.RowBytes();
+// 24-bit stored rows first..last-1 go from the file straight into the bitmap's rows, padding
+// into a scratch area, many rows a call; no copy of the pixel data anywhere else.
+void ReadRows24(int fd, const Layout& l, std::uint8_t* bits, std::size_t rowBytes, std::uint64_t firstRow, std::uint64_t lastRow) {
     const std::size_t pad = std::size_t(l.rowSize) - rowBytes;  // 0 to 3
     std::uint8_t scratch[4];
-    std::uint8_t* bits = bitmap.Bits();
     constexpr int kRowsPerCall = 500;  // two vectors a row stay below IOV_MAX
     iovec iov[2 * kRowsPerCall];
-    for (std::uint64_t first = 0; first < std::uint64_t(l.height); first += kRowsPerCall) {
-        const std::uint64_t last = std::min<std::uint64_t>(std::uint64_t(l.height), first + kRowsPerCall);
+    for (std::uint64_t first = firstRow; first < lastRow; first += kRowsPerCall) {
+        const std::uint64_t last = std::min<std::uint64_t>(lastRow, first + kRowsPerCall);
         int count = 0;
         std::size_t total = 0;
         for (std::uint64_t s = first; s < last; ++s) {
@@ -161,6 +162,42 @@ void ReadRows24(int fd, const Layout& l, TBitmap& bitmap) {
             at += len;
         }
     }
+}
+
+// All 24-bit rows. A large picture's memory is fresh, and the kernel clears each page when the
+// read first writes it, which costs more than the copy itself; from kReadInTwoFrom bytes on,
+// a second thread reads the second half of the rows, so both halves are cleared and filled at
+// once. Where no thread can be had, this thread reads it all.
+void ReadRows24(int fd, const Layout& l, TBitmap& bitmap) {
+    const std::size_t rowBytes = bitmap.RowBytes();
+    std::uint8_t* bits = bitmap.Bits();
+    const std::uint64_t rows = std::uint64_t(l.height);
+    if (rows < 2 || rows * rowBytes < kReadInTwoFrom) {
+        ReadRows24(fd, l, bits, rowBytes, 0, rows);
+        return;
+    }
+    const std::uint64_t half = rows / 2;
+    std::exception_ptr failure;
+    std::thread second;
+    try {
+        second = std::thread([&] {
+            try {
+                ReadRows24(fd, l, bits, rowBytes, half, rows);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        ReadRows24(fd, l, bits, rowBytes, half, rows);
+    }
+    try {
+        ReadRows24(fd, l, bits, rowBytes, 0, half);
+    } catch (...) {
+        if (second.joinable()) second.join();
+        throw;
+    }
+    if (second.joinable()) second.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 // Other uncompressed depths: stored rows through a buffer of about 1 MiB.

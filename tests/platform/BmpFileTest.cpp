@@ -151,6 +151,32 @@ TEST_F(BmpFile, RowsReadFromTheFileGiveWhatTheBytesDecodeTo) {
     }
 }
 
+// Large pictures are read by two threads, each half of the rows: the halves meet where they
+// should, whichever way the rows are stored and whether they are padded or not.
+TEST_F(BmpFile, ALargePictureReadInTwoHalvesIsWhatTheBytesDecodeTo) {
+    for (const int height : {1300, -1301}) {  // bottom-up and top-down, an even and an odd row count
+        for (const int width : {2400, 2401}) {    // rows without and with padding
+            std::vector<std::uint8_t> pixels;
+            const int stride = (width * 3 + 3) / 4 * 4, rows = std::abs(height);
+            pixels.resize(std::size_t(stride) * std::size_t(rows));
+            for (int y = 0; y < rows; ++y)
+                for (int i = 0; i < width * 3; ++i) pixels[std::size_t(y) * std::size_t(stride) + std::size_t(i)] = std::uint8_t(i * 7 + y * 13 + i / 251);
+            const auto bytes = WithHeader(width, height, 24, 0, {}, pixels);
+            ASSERT_GE(pixels.size(), bmp::kReadInTwoFrom);
+            const fs::path path = root.Path() / "large.bmp";
+            WriteAll(path, bytes);
+            const Outcome fromBytes = Try([&] { return bmp::Decode(bytes); });
+            ASSERT_EQ(fromBytes.error, "");
+            EXPECT_TRUE(FromFile(path, bytes.size(), 0) == fromBytes) << width << " x " << height;
+            // Cut in the second half (read by the other thread) and in the first.
+            for (const std::size_t cut : {bytes.size() - bytes.size() / 4, bytes.size() / 4}) {
+                WriteAll(path, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut)));
+                EXPECT_EQ(FromFile(path, bytes.size(), 0).error, "Bitmap image is not valid") << width << " x " << height << " cut to " << cut;
+            }
+        }
+    }
+}
+
 // The descriptor's file is shorter than the size it had when opened: cut anywhere, every
 // variant is refused or, when only the last row's padding went, read whole.
 TEST_F(BmpFile, AFileCutAfterItWasOpenedIsRefusedOrReadWhole) {
