@@ -1,7 +1,7 @@
 #include "LumaPlane.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "image/Luma.h"
 
@@ -15,28 +15,29 @@ int QuickLuma(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return Luma(r, g, b);
 }
 
-bool LumaPlane::Same(const vcl::TBitmap& picture) const {
-    if (picture.Width() != width_ || picture.Height() != height_) return false;
-    const std::size_t row = std::size_t(width_) * 3;
-    for (int y = 0; y < height_; ++y)
-        if (std::memcmp(picture.ScanLine(y), pixels_.data() + row * std::size_t(y), row) != 0) return false;
-    return true;
-}
-
-const std::vector<std::uint8_t>& LumaPlane::Of(const vcl::TBitmap& picture) {
-    if (Same(picture)) return luma_;
-    width_ = picture.Width();
-    height_ = picture.Height();
-    const std::size_t row = std::size_t(width_) * 3;
-    pixels_.resize(row * std::size_t(height_));
-    luma_.resize(std::size_t(width_) * std::size_t(height_));
-    std::uint8_t* out = luma_.data();
-    for (int y = 0; y < height_; ++y) {
-        const std::uint8_t* p = picture.ScanLine(y);
-        std::memcpy(pixels_.data() + row * std::size_t(y), p, row);
-        for (int x = 0; x < width_; ++x, p += 3) *out++ = std::uint8_t(QuickLuma(p[2], p[1], p[0]));
+const std::uint8_t* LumaPlane::For(const vcl::TBitmap& source, int width, int height) {
+    const std::uint64_t stamp = source.PixelStamp();
+    if (stamp != 0 && stamp == stamp_ && width == width_ && height == height_ && source.Width() == sourceW_ &&
+        source.Height() == sourceH_)
+        return luma_.data();
+    luma_.resize(std::size_t(width) * std::size_t(height));
+    const int cw = std::min(width, source.Width()), ch = std::min(height, source.Height());
+    const std::uint8_t white = std::uint8_t(Luma(255, 255, 255));
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* out = luma_.data() + std::size_t(y) * std::size_t(width);
+        int x = 0;
+        if (y < ch) {
+            const std::uint8_t* p = source.ScanLine(y);
+            for (; x < cw; ++x, p += 3) out[x] = std::uint8_t(QuickLuma(p[2], p[1], p[0]));
+        }
+        std::fill(out + x, out + width, white);
     }
-    return luma_;
+    stamp_ = stamp;
+    width_ = width;
+    height_ = height;
+    sourceW_ = source.Width();
+    sourceH_ = source.Height();
+    return luma_.data();
 }
 
 }  // namespace qv

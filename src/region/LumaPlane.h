@@ -12,21 +12,20 @@ namespace qv {
 // take the extended sum.
 int QuickLuma(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
-// The integer luma of every pixel of a 24-bit picture, kept with a copy of the picture's
-// pixels: moving the threshold binarises the same picture again and again, and then the luma
-// is looked up rather than computed, so a pixel is white exactly when its entry exceeds the
-// threshold. A picture whose size or any byte differs from the last one is computed afresh.
+// The integer luma of every pixel the binarisation looks at, kept for the picture it came from:
+// a pixel turns white exactly when its luma exceeds the threshold, so moving the threshold only
+// compares bytes. Pixels beyond the picture (a width x height larger than it) count as white,
+// as the copy onto a white bitmap leaves them. The picture is known by its pixel stamp, which
+// changes with every write to its pixels.
 class LumaPlane {
 public:
-    // Row-major, one entry a pixel; valid until the next call.
-    const std::vector<std::uint8_t>& Of(const vcl::TBitmap& picture);
+    // Row-major, width x height entries; valid until the next call.
+    const std::uint8_t* For(const vcl::TBitmap& source, int width, int height);
 
 private:
-    bool Same(const vcl::TBitmap& picture) const;
-
-    int width_ = -1, height_ = -1;
-    std::vector<std::uint8_t> pixels_;  // the picture's rows, packed
     std::vector<std::uint8_t> luma_;
+    std::uint64_t stamp_ = 0;
+    int width_ = -1, height_ = -1, sourceW_ = -1, sourceH_ = -1;
 };
 
 }  // namespace qv

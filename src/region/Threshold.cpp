@@ -1,68 +1,21 @@
 #include "Threshold.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "image/Luma.h"
 #include "image/WorkFiles.h"
 #include "platform/FileBytes.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
+#include "region/LumaPlane.h"
 
 namespace qv {
 
 using vcl::TBitmap;
 
 namespace {
-
-// trunc(luma) without extended arithmetic where double precision settles it: the double sum is
-// within 1e-12 of the extended one, so only sums that close to a whole number need Luma itself.
-std::uint8_t QuickLuma(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    const double sum = (0.299 * r + 0.587 * g) + 0.114 * b;
-    const double whole = std::floor(sum);
-    if (sum - whole > 1e-9 && whole + 1 - sum > 1e-9) return std::uint8_t(whole);
-    return std::uint8_t(Luma(r, g, b));
-}
-
-// The integer luma of every pixel the binarisation looks at, kept for the picture it came from:
-// a pixel turns white exactly when its luma exceeds the threshold, so moving the threshold
-// only compares bytes. Pixels beyond the feature picture count as white, as the copy onto a
-// white bitmap leaves them.
-class LumaPlane {
-public:
-    const std::uint8_t* For(const TBitmap& source, int width, int height) {
-        const std::uint64_t stamp = source.PixelStamp();
-        if (stamp != 0 && stamp == stamp_ && width == width_ && height == height_ && source.Width() == sourceW_ &&
-            source.Height() == sourceH_)
-            return luma_.data();
-        luma_.resize(std::size_t(width) * std::size_t(height));
-        const int cw = std::min(width, source.Width()), ch = std::min(height, source.Height());
-        const std::uint8_t white = std::uint8_t(Luma(255, 255, 255));
-        for (int y = 0; y < height; ++y) {
-            std::uint8_t* out = luma_.data() + std::size_t(y) * std::size_t(width);
-            int x = 0;
-            if (y < ch) {
-                const std::uint8_t* p = source.ScanLine(y);
-                for (; x < cw; ++x, p += 3) out[x] = QuickLuma(p[2], p[1], p[0]);
-            }
-            std::fill(out + x, out + width, white);
-        }
-        stamp_ = stamp;
-        width_ = width;
-        height_ = height;
-        sourceW_ = source.Width();
-        sourceH_ = source.Height();
-        return luma_.data();
-    }
-
-private:
-    std::vector<std::uint8_t> luma_;
-    std::uint64_t stamp_ = 0;
-    int width_ = -1, height_ = -1, sourceW_ = -1, sourceH_ = -1;
-};
 
 // What the last binarisation keeps between calls: the luma plane, the result pane's previous
 // pixels (taken again for the next result when no one else holds them) and the file's bytes.

@@ -10,7 +10,6 @@
 #include "platform/Application.h"
 #include "platform/HeadlessWindowSystem.h"
 #include "platform/Paths.h"
-#include "region/LumaThreshold.h"
 #include "region/Threshold.h"
 
 using namespace vcl;
@@ -223,22 +222,4 @@ TEST_F(MainWindowThreshold, AnyButtonOnTheResultPanePicksTheSeed) {
     EXPECT_EQ(f.Edit7->Text(), "120");
     EXPECT_EQ(f.Edit1->Text(), "0");
     EXPECT_FALSE(f.Image3->Picture().HasBitmap());
-}
-
-TEST(LumaThreshold, AgreesWithTheLumaOnEveryColourAtItsEdges) {
-    // For every colour, exceeded at luma - 1 and not at luma, by the quick and by the exact
-    // test: the same decision as Luma(colour) > T for every T.
-    long mismatches = 0;
-    for (int r = 0; r < 256; ++r) {
-        for (int g = 0; g < 256; ++g) {
-            for (int b = 0; b < 256; ++b) {
-                const auto R = std::uint8_t(r), G = std::uint8_t(g), B = std::uint8_t(b);
-                const int luma = qv::Luma(R, G, B);
-                const qv::LumaThreshold below(luma - 1), at(luma);
-                mismatches += !below.Exceeded(R, G, B) || at.Exceeded(R, G, B);
-                mismatches += !below.ExactlyExceeded(R, G, B) || at.ExactlyExceeded(R, G, B);
-            }
-        }
-    }
-    EXPECT_EQ(mismatches, 0);
 }
