@@ -8,6 +8,8 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -120,10 +122,20 @@ fs::path MakePrivateRoot(const std::string& galleriesRoot) {
     return root;
 }
 
+// A child process's photos, each with its own data root.
 struct Job {
-    std::string photo;
-    fs::path root;
+    std::vector<std::string> photos;
+    std::vector<fs::path> roots;
 };
+
+// What a child leaves in a photo's root when its cartoon is written.
+constexpr const char* kMadeFile = "made";
+constexpr const char* kFailureFile = "failure.txt";
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 void Progress(int done, int total) {
     constexpr int kWidth = 30;
@@ -133,6 +145,20 @@ void Progress(int done, int total) {
 }
 
 }  // namespace
+
+int RunCartoons(const std::string& outDir, const std::vector<std::string>& rootsAndPhotos, const std::string& executable) {
+    // Photos named from the folder the run started in: each cartoon runs in the output folder.
+    std::vector<std::string> photos;
+    for (std::size_t i = 1; i < rootsAndPhotos.size(); i += 2)
+        photos.push_back(fs::absolute(rootsAndPhotos[i]).lexically_normal().string());
+    for (std::size_t i = 0; i + 1 < rootsAndPhotos.size(); i += 2) {
+        const fs::path root = rootsAndPhotos[i];
+        ::setenv("QUORVALE_ROOT", root.c_str(), 1);
+        if (RunOneCartoon(photos[i / 2], outDir, (root / kFailureFile).string(), executable) == 0)
+            std::ofstream(root / kMadeFile) << "";
+    }
+    return 0;
+}
 
 int RunOneCartoon(const std::string& photo, const std::string& outDir, const std::string& failureFile,
                   const std::string& executable) {
@@ -217,58 +243,92 @@ int RunCartoonCommand(const BatchOptions& options, const std::string& executable
     };
     if (bar) Progress(0, total);
 
+    // A process starts, loads its libraries, builds the windows and reads the cascades once for
+    // a few photos in turn (each still in a fresh state and data root of its own); at least two
+    // batches a job keep the jobs busy to the end.
+    const std::size_t batch = std::clamp<std::size_t>(photos.size() / (std::size_t(o.jobs) * 2), 1, 8);
     std::map<std::string, std::string> names;  // output name -> photo
     std::map<pid_t, Job> running;
+    std::deque<std::string> again;  // photos of a process that stopped before their turn, one by one
     std::size_t next = 0;
     auto finish = [&](pid_t pid, int raw) {
         const Job job = running.at(pid);
         running.erase(pid);
-        if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) {
-            std::ifstream in(job.root / "failure.txt");
-            std::string reason((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (reason.empty())
-                reason = WIFSIGNALED(raw) ? "stopped by signal " + std::to_string(WTERMSIG(raw)) : "failed";
-            report(job.photo, reason);
+        bool stopped = false;
+        for (std::size_t i = 0; i < job.photos.size(); ++i) {
+            const std::string reason = FileText(job.roots[i] / kFailureFile);
+            if (!reason.empty()) {
+                report(job.photos[i], reason);
+            } else if (fs::exists(job.roots[i] / kMadeFile, ec)) {
+            } else if (!stopped) {
+                // The photo the process stopped on.
+                stopped = true;
+                report(job.photos[i],
+                       WIFSIGNALED(raw) ? "stopped by signal " + std::to_string(WTERMSIG(raw)) : "failed");
+            } else {
+                again.push_back(job.photos[i]);
+                fs::remove_all(job.roots[i], ec);
+                continue;
+            }
+            fs::remove_all(job.roots[i], ec);
+            ++done;
         }
-        fs::remove_all(job.root, ec);
-        ++done;
         if (bar) Progress(done, total);
     };
-    while (next < photos.size() || !running.empty()) {
-        while (next < photos.size() && int(running.size()) < o.jobs) {
-            const std::string photo = photos[next++];
-            const std::string name = NameOf(photo);
-            if (!fs::is_regular_file(photo, ec)) {
-                report(photo, "no such photo");
+    auto start = [&](Job job) {
+        std::vector<std::string> env{"QUORVALE_ROOT=" + job.roots.front().string()};
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("QUORVALE_ROOT=", 0) != 0) env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> argvs{self, "--cartoon-one", outDir};
+        for (std::size_t i = 0; i < job.photos.size(); ++i) {
+            argvs.push_back(job.roots[i].string());
+            argvs.push_back(job.photos[i]);
+        }
+        std::vector<char*> argv;
+        for (std::string& a : argvs) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        if (::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+            for (std::size_t i = 0; i < job.photos.size(); ++i) {
+                report(job.photos[i], "cannot start a process");
+                fs::remove_all(job.roots[i], ec);
                 ++done;
-                continue;
             }
-            if (auto [it, fresh] = names.emplace(name, photo); !fresh) {
-                report(photo, "its name " + name + " is taken by " + it->second);
-                ++done;
-                continue;
+            return;
+        }
+        running.emplace(pid, std::move(job));
+    };
+    while (next < photos.size() || !again.empty() || !running.empty()) {
+        while ((next < photos.size() || !again.empty()) && int(running.size()) < o.jobs) {
+            Job job;
+            if (!again.empty()) {
+                job.photos.push_back(again.front());
+                again.pop_front();
+                job.roots.push_back(MakePrivateRoot(galleries));
             }
-            Job job{photo, MakePrivateRoot(galleries)};
-            const std::string rootEnv = "QUORVALE_ROOT=" + job.root.string();
-            std::vector<std::string> env{rootEnv};
-            for (char** e = environ; *e; ++e)
-                if (std::string(*e).rfind("QUORVALE_ROOT=", 0) != 0) env.emplace_back(*e);
-            std::vector<char*> envp;
-            for (std::string& e : env) envp.push_back(e.data());
-            envp.push_back(nullptr);
-            const std::string failure = (job.root / "failure.txt").string();
-            std::vector<std::string> argvs{self, "--cartoon-one", photo, outDir, failure};
-            std::vector<char*> argv;
-            for (std::string& a : argvs) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            pid_t pid = 0;
-            if (::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
-                report(photo, "cannot start a process");
-                fs::remove_all(job.root, ec);
-                ++done;
-                continue;
+            while (job.photos.empty() && next < photos.size()) {
+                while (job.photos.size() < batch && next < photos.size()) {
+                    const std::string photo = photos[next++];
+                    const std::string name = NameOf(photo);
+                    if (!fs::is_regular_file(photo, ec)) {
+                        report(photo, "no such photo");
+                        ++done;
+                        continue;
+                    }
+                    if (auto [it, fresh] = names.emplace(name, photo); !fresh) {
+                        report(photo, "its name " + name + " is taken by " + it->second);
+                        ++done;
+                        continue;
+                    }
+                    job.photos.push_back(photo);
+                    job.roots.push_back(MakePrivateRoot(galleries));
+                }
             }
-            running.emplace(pid, std::move(job));
+            if (bar) Progress(done, total);
+            if (!job.photos.empty()) start(std::move(job));
         }
         if (running.empty()) continue;
         int raw = 0;
