@@ -49,8 +49,9 @@ int OpenRegularFile(const std::string& hostPath, std::int64_t& size) {
     if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw EPlatformError(msg::CannotOpen(hostPath));
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) throw EPlatformError(msg::CannotOpen(hostPath));
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    // O_NONBLOCK is the only file status flag the open set, so setting none clears just it
+    // (one call less per file: a gallery reads hundreds).
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
         ::close(fd);
         throw EPlatformError(msg::CannotOpen(hostPath));
     }

@@ -150,6 +150,21 @@ TEST_F(FileFaults, EverythingButARegularFileIsRefusedWithoutWaiting) {
     }
 }
 
+// The descriptor given for a regular file reads blocking again, its other flags as opened.
+TEST_F(FileFaults, ARegularFileIsGivenBlockingAndReadOnly) {
+    const std::string path = Path("plain.bin");
+    std::ofstream(path, std::ios::binary) << "twelve bytes";
+    std::int64_t size = 0;
+    const int fd = OpenRegularFile(path, size);
+    EXPECT_EQ(size, 12);
+    const int flags = ::fcntl(fd, F_GETFL);
+    EXPECT_EQ(flags & O_NONBLOCK, 0);
+    EXPECT_EQ(flags & O_ACCMODE, O_RDONLY);
+    EXPECT_EQ(flags & O_APPEND, 0);
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    ::close(fd);
+}
+
 TEST_F(FileFaults, SavingOverANodeThatIsNotARegularFileIsRefusedAndLeavesIt) {
     const Nodes nodes(root.Path());
     for (const Node& node : nodes.All()) {
