@@ -144,6 +144,28 @@ TEST_F(CartoonBatch, ReplayScriptWritesTheSamePicturesFromAnyFolder) {
     EXPECT_NE(script.find("drag Form3.ListView1 "), std::string::npos);
 }
 
+TEST_F(CartoonBatch, PhotosMadeInTurnByOneProcessGiveWhatEachGivesAlone) {
+    // Six photos for one job: a process makes several in turn, failures among them, the folder
+    // named from where the run started.
+    fs::copy_file(photos / "a.bmp", photos / "d.bmp");
+    WriteBmp(MakeBitmap(300, 200, [](int x, int) { return vcl::RGBColor(std::uint8_t(x), 120, 160); }),
+             (photos / "e_noface.bmp").string());
+    std::ofstream(photos / "f_damaged.bmp") << "BM not really a bitmap";
+    const BatchRun together = Cartoon("--out together --jobs 1 photos");
+    EXPECT_EQ(together.status, 1);
+    EXPECT_EQ(LastLine(together.out), "4 cartoons, 2 failed") << together.out;
+    EXPECT_NE(together.out.find("e_noface.bmp: No face found in the picture"), std::string::npos) << together.out;
+    EXPECT_NE(together.out.find("f_damaged.bmp: Bitmap image is not valid"), std::string::npos) << together.out;
+    for (const char* n : {"a", "b", "c", "d"}) {
+        SCOPED_TRACE(n);
+        const std::string photo = std::string("photos/") + n + ".bmp";
+        ASSERT_EQ(Cartoon("--out alone " + photo).status, 0);
+        for (const char* ext : {".png", ".face.png", ".qvb"})
+            EXPECT_EQ(Bytes(root.Path() / "together" / (std::string(n) + ext)), Bytes(root.Path() / "alone" / (std::string(n) + ext)))
+                << ext;
+    }
+}
+
 TEST_F(CartoonBatch, PhotosThatFailAreNamedAndTheRunGoesOn) {
     const fs::path bad = root.Path() / "bad";
     fs::create_directories(bad);
