@@ -1,11 +1,14 @@
 #include "Cartoon.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -107,6 +110,33 @@ std::string Json(const AssistReport& r, long long ms) {
     j << (r.parts.empty() ? "" : "\n  ") << "],\n  \"ms\": " << ms << "\n}\n";
     return j.str();
 }
+
+// Ctrl+C, a hang-up, a kill or a closed output pipe while photos are under way: the signal is
+// noted, the run stops its children and takes away their private roots, then ends by that
+// signal as it would have without the handler.
+volatile std::sig_atomic_t g_stopSignal = 0;
+const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+void NoteStop(int signo) { g_stopSignal = signo; }
+
+class StopSignals {
+public:
+    StopSignals() {
+        struct sigaction sa {};
+        sa.sa_handler = NoteStop;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = 0;  // no restart: a waitpid under way returns to look at the signal
+        for (std::size_t i = 0; i < std::size(kStopSignals); ++i) ::sigaction(kStopSignals[i], &sa, &old_[i]);
+    }
+    ~StopSignals() {
+        for (std::size_t i = 0; i < std::size(kStopSignals); ++i) ::sigaction(kStopSignals[i], &old_[i], nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction old_[std::size(kStopSignals)] {};
+};
 
 // A fresh data root for one photo: its own work folder, the caller's galleries linked in.
 fs::path MakePrivateRoot(const std::string& galleriesRoot) {
@@ -242,6 +272,8 @@ int RunCartoonCommand(const BatchOptions& options, const std::string& executable
         ++failed;
     };
     if (bar) Progress(0, total);
+    g_stopSignal = 0;
+    StopSignals stopSignals;
 
     // A process starts, loads its libraries, builds the windows and reads the cascades once for
     // a few photos in turn (each still in a fresh state and data root of its own); at least two
@@ -302,6 +334,19 @@ int RunCartoonCommand(const BatchOptions& options, const std::string& executable
         running.emplace(pid, std::move(job));
     };
     while (next < photos.size() || !again.empty() || !running.empty()) {
+        if (const int signo = g_stopSignal) {
+            for (const auto& [pid, job] : running) ::kill(pid, SIGTERM);
+            for (const auto& [pid, job] : running) {
+                int raw = 0;
+                while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+                }
+                for (const fs::path& root : job.roots) fs::remove_all(root, ec);
+            }
+            running.clear();
+            for (const int s : kStopSignals) ::signal(s, SIG_DFL);
+            ::raise(signo);
+            return 128 + signo;  // a signal that is ignored by default lands here
+        }
         while ((next < photos.size() || !again.empty()) && int(running.size()) < o.jobs) {
             Job job;
             if (!again.empty()) {
@@ -332,7 +377,7 @@ int RunCartoonCommand(const BatchOptions& options, const std::string& executable
         }
         if (running.empty()) continue;
         int raw = 0;
-        const pid_t pid = ::waitpid(-1, &raw, 0);
+        const pid_t pid = ::waitpid(-1, &raw, 0);  // -1 with EINTR when a stop signal came
         if (pid > 0 && running.count(pid)) finish(pid, raw);
     }
     if (bar) std::cerr << "\r\033[K" << std::flush;

@@ -2,6 +2,12 @@
 // script, and photos that cannot make a cartoon.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -99,6 +105,45 @@ TEST_F(CartoonBatch, FolderGivesFourFilesPerPhoto) {
     // The cartoon is the composition pane: a 240 x 320 picture (in whatever format export
     // writes for the name).
     EXPECT_EQ(PictureSize(root.Path() / "out" / "a.png"), std::make_pair(240, 320));
+}
+
+// The private data roots a run makes for its photos, in the temporary folder it was given.
+std::vector<fs::path> PrivateRoots(const fs::path& tmp) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(tmp, ec))
+        if (e.path().filename().string().rfind("quorvale-cartoon-", 0) == 0) found.push_back(e.path());
+    return found;
+}
+
+// Stopped by Ctrl+C, a kill or a closed pipe while photos are under way, a run stops its
+// children, leaves none of its private data roots behind and ends by that signal.
+TEST_F(CartoonBatch, AStoppedRunLeavesNoPrivateRootBehind) {
+    for (int i = 0; i < 8; ++i) fs::copy_file(photos / "a.bmp", photos / ("more" + std::to_string(i) + ".bmp"));
+    const fs::path out = root.Path() / "out";
+    for (const int signo : {SIGINT, SIGTERM, SIGPIPE}) {
+        SCOPED_TRACE(strsignal(signo));
+        const fs::path tmp = root.Path() / ("tmp" + std::to_string(signo));
+        fs::create_directories(tmp);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::setenv("TMPDIR", tmp.c_str(), 1);
+            const std::string outArg = out.string(), photosArg = photos.string();
+            ::execl(QUORVALE_BATCH_EXE, QUORVALE_BATCH_EXE, "--cartoon", "--jobs", "1", "--out", outArg.c_str(),
+                    photosArg.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Wait until a photo is under way: its private root is there.
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (PrivateRoots(tmp).empty() && std::chrono::steady_clock::now() < give_up) ::usleep(2000);
+        EXPECT_FALSE(PrivateRoots(tmp).empty()) << "no photo was ever under way";
+        ::kill(pid, signo);
+        int raw = 0;
+        ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == signo) << "status " << raw;
+        EXPECT_TRUE(PrivateRoots(tmp).empty());
+    }
 }
 
 TEST_F(CartoonBatch, ParallelJobsGiveTheSameFiles) {
