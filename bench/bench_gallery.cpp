@@ -107,6 +107,20 @@ void BM_MakeTile(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeTile)->Unit(benchmark::kMicrosecond);
 
+// Creates the four gallery windows into forms, each scanning its folder; gives the parts listed.
+std::size_t ScanFourGalleries(std::vector<std::unique_ptr<qv::TGalleryForm>>& forms) {
+    forms.push_back(std::make_unique<qv::TForm3>());
+    forms.push_back(std::make_unique<qv::TForm4>());
+    forms.push_back(std::make_unique<qv::TForm5>());
+    forms.push_back(std::make_unique<qv::TForm6>());
+    std::size_t items = 0;
+    for (auto& g : forms) {
+        g->FormCreate();
+        items += g->ListView1->Items().size();
+    }
+    return items;
+}
+
 // The four gallery scans alone. Tearing the windows down is not part of a start-up, so the
 // previous iteration's windows go outside the timing.
 void BM_ScanFourGalleries(benchmark::State& state) {
@@ -117,14 +131,7 @@ void BM_ScanFourGalleries(benchmark::State& state) {
         state.PauseTiming();
         forms.clear();
         state.ResumeTiming();
-        forms.push_back(std::make_unique<qv::TForm3>());
-        forms.push_back(std::make_unique<qv::TForm4>());
-        forms.push_back(std::make_unique<qv::TForm5>());
-        forms.push_back(std::make_unique<qv::TForm6>());
-        for (auto& g : forms) {
-            g->FormCreate();
-            items += g->ListView1->Items().size();
-        }
+        items += ScanFourGalleries(forms);
     }
     state.counters["items"] = benchmark::Counter(double(items), benchmark::Counter::kAvgIterations);
 }
@@ -149,14 +156,7 @@ void BM_ScanAgainstReadingTheBytes(benchmark::State& state) {
             }
         },
         [&] {
-            forms.push_back(std::make_unique<qv::TForm3>());
-            forms.push_back(std::make_unique<qv::TForm4>());
-            forms.push_back(std::make_unique<qv::TForm5>());
-            forms.push_back(std::make_unique<qv::TForm6>());
-            for (auto& g : forms) {
-                g->FormCreate();
-                items += g->ListView1->Items().size();
-            }
+            items += ScanFourGalleries(forms);
         });
     state.counters["items"] = benchmark::Counter(double(items), benchmark::Counter::kAvgIterations);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FuzzFilters.h"
+#include "ReferenceLine.h"
 #include "platform/Canvas.h"
 
 namespace {
@@ -61,26 +62,6 @@ bool Same(const TBitmap& a, const TBitmap& b) {
     return true;
 }
 
-// The whole stroke walked step by step, end point left out, dots on even steps.
-void ReferenceLine(TBitmap& b, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, bool dotted) {
-    const std::int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = -(y1 > y0 ? y1 - y0 : y0 - y1);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    std::int64_t err = dx + dy, x = x0, y = y0;
-    for (std::int64_t i = 0; x != x1 || y != y1; ++i) {
-        if (x >= 0 && y >= 0 && x < b.Width() && y < b.Height() && (!dotted || i % 2 == 0))
-            b.SetPixel(int(x), int(y), b.GetPixel(int(x), int(y)) ^ clWhite);
-        const std::int64_t e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -100,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const std::int64_t dx = std::int64_t(x1) - x0, dy = std::int64_t(y1) - y0;
                 const bool walkable = (dx < 0 ? -dx : dx) <= 200000 && (dy < 0 ? -dy : dy) <= 200000;
                 TBitmap want = picture;
-                if (walkable) ReferenceLine(want, x0, y0, x1, y1, dotted);
+                if (walkable) qv::test::XorReferenceLine(want, x0, y0, x1, y1, dotted);
                 canvas.MoveTo(x0, y0);
                 canvas.LineTo(x1, y1);
                 if (walkable && !Same(picture, want)) __builtin_trap();

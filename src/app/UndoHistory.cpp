@@ -429,36 +429,23 @@ void UndoHistory::Swap(Step& step) {
     step.bytes = step.Cost();
 }
 
-bool UndoHistory::Undo() {
-    if (depth_ > 0) {
-        depth_ = 0;
-        Commit();
-    }
-    lastMergeKey_.clear();
-    if (undo_.empty()) return false;
-    std::unique_ptr<Step> step = std::move(undo_.back());
-    undo_.pop_back();
-    bytes_ -= step->bytes;
-    Swap(*step);
-    bytes_ += step->bytes;
-    redo_.push_back(std::move(step));
-    Trim();
-    return true;
-}
+bool UndoHistory::Undo() { return Replay(undo_, redo_); }
 
-bool UndoHistory::Redo() {
+bool UndoHistory::Redo() { return Replay(redo_, undo_); }
+
+bool UndoHistory::Replay(Steps& from, Steps& to) {
     if (depth_ > 0) {
         depth_ = 0;
         Commit();
     }
     lastMergeKey_.clear();
-    if (redo_.empty()) return false;
-    std::unique_ptr<Step> step = std::move(redo_.back());
-    redo_.pop_back();
+    if (from.empty()) return false;
+    std::unique_ptr<Step> step = std::move(from.back());
+    from.pop_back();
     bytes_ -= step->bytes;
     Swap(*step);
     bytes_ += step->bytes;
-    undo_.push_back(std::move(step));
+    to.push_back(std::move(step));
     Trim();
     return true;
 }
@@ -470,7 +457,7 @@ void UndoHistory::Trim() {
     }
     while (bytes_ > limit_ && !redo_.empty()) {
         bytes_ -= redo_.front()->bytes;
-        redo_.erase(redo_.begin());
+        redo_.pop_front();
     }
 }
 

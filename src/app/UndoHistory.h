@@ -67,13 +67,16 @@ public:
 
 private:
     void Commit(bool keep = true);
+    using Steps = std::deque<std::unique_ptr<Step>>;
+    // Takes the newest step of from back (swapping it with the live values) onto to.
+    bool Replay(Steps& from, Steps& to);
     void Swap(Step& step);
     void Trim();
 
     const WindowSet& windows_;
     std::unique_ptr<Baseline> base_;
-    std::deque<std::unique_ptr<Step>> undo_;
-    std::vector<std::unique_ptr<Step>> redo_;
+    Steps undo_;
+    Steps redo_;
     std::size_t bytes_ = 0;
     std::size_t limit_;
     int depth_ = 0;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ReferenceLine.h"
 #include "TestSupport.h"
 #include "platform/Canvas.h"
 
@@ -37,27 +38,9 @@ std::string Where(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_
     return std::to_string(x0) + "," + std::to_string(y0) + " -> " + std::to_string(x1) + "," + std::to_string(y1);
 }
 
-// The whole stroke, walked step by step as the line primitive is defined: err = dx + dy, an x
-// step adds dy, a y step adds dx, the end point is left out. Dotted: every other pixel from the
-// start. Feasible for strokes up to a few million pixels.
+// The oracle's stroke on a copy of b.
 TBitmap ReferenceLine(TBitmap b, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, TPenStyle style) {
-    const std::int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = -(y1 > y0 ? y1 - y0 : y0 - y1);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    std::int64_t err = dx + dy, x = x0, y = y0;
-    for (std::int64_t i = 0; x != x1 || y != y1; ++i) {
-        const bool inside = x >= 0 && y >= 0 && x < b.Width() && y < b.Height();
-        if (inside && (style == TPenStyle::Solid || i % 2 == 0))
-            b.SetPixel(int(x), int(y), b.GetPixel(int(x), int(y)) ^ clWhite);
-        const std::int64_t e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    qv::test::XorReferenceLine(b, x0, y0, x1, y1, style != TPenStyle::Solid);
     return b;
 }
 

@@ -31,21 +31,10 @@
 namespace fs = std::filesystem;
 using namespace vcl;
 
+using qv::test::FileBytes;
+using qv::test::MessageOf;
+
 namespace {
-
-std::string MessageOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const EPlatformError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-std::vector<std::uint8_t> Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A listening Unix socket bound at path, closed (the node stays) when done.
 class BoundSocket {
@@ -218,7 +207,7 @@ TEST_F(FileFaults, AFileTheUserMayNotWriteIsRefusedAndStays) {
         std::ofstream(target, std::ios::trunc) << "keep me";
         ::chmod(target.c_str(), 0444);
         EXPECT_EQ(MessageOf([&] { writer.write(target); }), "Cannot create file " + target) << writer.name;
-        EXPECT_EQ(Slurp(target), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p', ' ', 'm', 'e'})) << writer.name;
+        EXPECT_EQ(FileBytes(target), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p', ' ', 'm', 'e'})) << writer.name;
         struct stat st {};
         ::stat(target.c_str(), &st);
         EXPECT_EQ(st.st_mode & 07777, 0444u) << writer.name;
@@ -231,14 +220,14 @@ TEST_F(FileFaults, AFileTheUserMayNotWriteIsRefusedAndStays) {
 TEST_F(FileFaults, WhatTheUserSavesIsFlushedBeforeItReplacesTheTarget) {
     const std::string target = Path("saved.bmp");
     SaveBitmapFile(Picture(3, 3), target);
-    const auto before = Slurp(target);
+    const auto before = FileBytes(target);
     struct FlushFails {
         FlushFails() { SimulateFlushFailure(true); }
         ~FlushFails() { SimulateFlushFailure(false); }
     } fails;
     EXPECT_EQ(MessageOf([&] { SaveBitmapFile(Picture(20, 20), target); }), "Cannot create file " + target);
     EXPECT_EQ(MessageOf([&] { TPicture p; p.Assign(Picture(20, 20)); p.SaveToFile(target); }), "Cannot create file " + target);
-    EXPECT_EQ(Slurp(target), before);
+    EXPECT_EQ(FileBytes(target), before);
     EXPECT_EQ(MessageOf([&] { SaveBitmapFile(Picture(20, 20), target, ReplaceMode::Atomic); }), "(no error)");
-    EXPECT_EQ(Slurp(target), bmp::Encode(Picture(20, 20)));
+    EXPECT_EQ(FileBytes(target), bmp::Encode(Picture(20, 20)));
 }

@@ -27,21 +27,10 @@
 namespace fs = std::filesystem;
 using namespace vcl;
 
+using qv::test::FileBytes;
+using qv::test::MessageOf;
+
 namespace {
-
-std::vector<std::uint8_t> Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string MessageOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const EPlatformError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
@@ -89,7 +78,7 @@ TEST(SafeReplace, AWriteThatRunsOutOfRoomLeavesThePreviousFile) {
     for (const Writer& writer : kWriters) {
         for (std::int64_t room : {std::int64_t(0), std::int64_t(1), std::int64_t(54), size / 2, size - 1}) {
             SaveBitmapFile(TBitmap(3, 2), target);
-            const auto oldBytes = Slurp(target);
+            const auto oldBytes = FileBytes(target);
             const auto before = Names(root.Path());
             std::string message;
             {
@@ -97,7 +86,7 @@ TEST(SafeReplace, AWriteThatRunsOutOfRoomLeavesThePreviousFile) {
                 message = MessageOf([&] { writer.write(target, newBytes); });
             }
             EXPECT_EQ(message, "Cannot create file " + target) << writer.name << " room " << room;
-            EXPECT_EQ(Slurp(target), oldBytes) << writer.name << " room " << room;
+            EXPECT_EQ(FileBytes(target), oldBytes) << writer.name << " room " << room;
             EXPECT_EQ(Names(root.Path()), before) << writer.name << " room " << room << ": a temporary file stayed";
         }
         // Exactly enough room: the new file replaces the old one.
@@ -105,7 +94,7 @@ TEST(SafeReplace, AWriteThatRunsOutOfRoomLeavesThePreviousFile) {
             const DiskFull full(size);
             EXPECT_EQ(MessageOf([&] { writer.write(target, newBytes); }), "(no error)") << writer.name;
         }
-        EXPECT_EQ(Slurp(target), newBytes) << writer.name;
+        EXPECT_EQ(FileBytes(target), newBytes) << writer.name;
     }
 }
 
@@ -142,7 +131,7 @@ std::string FillASmallDiskInAChild(const fs::path& mountPoint) {
             const std::vector<std::uint8_t> newBytes = bmp::Encode(NewPicture());
             for (const Writer& writer : kWriters) {
                 SaveBitmapFile(TBitmap(20, 20), target);
-                const auto oldBytes = Slurp(target);
+                const auto oldBytes = FileBytes(target);
                 {  // fill the disk, then give back 8 kB: room for the start of the new file only
                     std::ofstream filler(mountPoint / "filler", std::ios::binary);
                     const std::vector<char> block(4096, 'x');
@@ -158,13 +147,13 @@ std::string FillASmallDiskInAChild(const fs::path& mountPoint) {
                 fs::resize_file(mountPoint / "filler", filled - 8192, ec);
                 const std::string message = MessageOf([&] { writer.write(target, newBytes); });
                 if (message != "Cannot create file " + target) report << writer.name << ": message \"" << message << "\"; ";
-                if (Slurp(target) != oldBytes) report << writer.name << ": the old file changed; ";
+                if (FileBytes(target) != oldBytes) report << writer.name << ": the old file changed; ";
                 if (Names(mountPoint) != std::vector<std::string>{"filler", "work.bmp"})
                     report << writer.name << ": a temporary file stayed; ";
                 // With room again the same write goes through.
                 fs::remove(mountPoint / "filler");
                 const std::string again = MessageOf([&] { writer.write(target, newBytes); });
-                if (again != "(no error)" || Slurp(target) != newBytes) report << writer.name << ": the write with room failed: " << again << "; ";
+                if (again != "(no error)" || FileBytes(target) != newBytes) report << writer.name << ": the write with room failed: " << again << "; ";
             }
         }();
         const std::string text = report.str();

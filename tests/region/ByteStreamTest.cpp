@@ -14,12 +14,10 @@ namespace fs = std::filesystem;
 using vcl::ByteReader;
 using vcl::ByteWriter;
 
-namespace {
+using qv::test::FileBytes;
+using qv::test::MessageOf;
 
-std::vector<std::uint8_t> Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+namespace {
 
 void Put(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -29,15 +27,6 @@ std::vector<std::uint8_t> Pattern(std::size_t n) {
     std::vector<std::uint8_t> v(n);
     for (std::size_t i = 0; i < n; ++i) v[i] = std::uint8_t(i * 7 + i / 251);
     return v;
-}
-
-std::string MessageOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const vcl::EPlatformError& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 // Files in a folder other than the ones named.
@@ -85,10 +74,10 @@ TEST(ByteStream, WritesExactBytesAndReplacesTheTargetOnClose) {
     {
         ByteWriter w(p.string());
         for (auto b : bytes) w.WriteByte(b);
-        EXPECT_EQ(Slurp(p).size(), 300000u) << "the target changes only on close";
+        EXPECT_EQ(FileBytes(p).size(), 300000u) << "the target changes only on close";
         w.Close();
     }
-    EXPECT_EQ(Slurp(p), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    EXPECT_EQ(FileBytes(p), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     EXPECT_EQ(Leftovers(root.Path(), 2), 0) << "no temporary file stays behind";  // out.bin and D/
     EXPECT_EQ(fs::status(p).permissions() & fs::perms::others_read, fs::perms::others_read);
 }
@@ -114,7 +103,7 @@ TEST(ByteStream, AWriteThatDoesNotCompleteLeavesThePreviousFile) {
         ByteWriter w(host);
         for (int i = 0; i < 100; ++i) w.WriteByte(1);
     }
-    EXPECT_EQ(Slurp(p), old);
+    EXPECT_EQ(FileBytes(p), old);
 
     // The disk fills up while the buffer goes out, during the writes or at Close.
     for (std::int64_t room : {std::int64_t(0), std::int64_t(10), std::int64_t(65536), std::int64_t(99999)}) {
@@ -126,7 +115,7 @@ TEST(ByteStream, AWriteThatDoesNotCompleteLeavesThePreviousFile) {
             w.Close();
         });
         EXPECT_EQ(message, "Cannot create file " + host) << room;
-        EXPECT_EQ(Slurp(p), old) << room;
+        EXPECT_EQ(FileBytes(p), old) << room;
         EXPECT_EQ(Leftovers(root.Path(), 2), 0) << room;
     }
 
@@ -137,7 +126,7 @@ TEST(ByteStream, AWriteThatDoesNotCompleteLeavesThePreviousFile) {
         ByteWriter w(host);
         for (int i = 0; i < 100000; ++i) w.WriteByte(3);
         w.Close();
-        EXPECT_EQ(Slurp(p), std::vector<std::uint8_t>(100000, 3));
+        EXPECT_EQ(FileBytes(p), std::vector<std::uint8_t>(100000, 3));
     }
 
     // The target cannot be replaced (a folder stands there): the message, and no temporary file.
@@ -160,5 +149,5 @@ TEST(ByteStream, AWriteAfterCloseFailsInsteadOfVanishing) {
     w.WriteByte(9);
     w.Close();
     EXPECT_EQ(MessageOf([&] { w.WriteByte(1); }), "Cannot create file " + host);
-    EXPECT_EQ(Slurp(host), std::vector<std::uint8_t>{9});
+    EXPECT_EQ(FileBytes(host), std::vector<std::uint8_t>{9});
 }

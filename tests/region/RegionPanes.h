@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "platform/Errors.h"
 #include "platform/Form.h"
 
@@ -43,20 +44,5 @@ struct RegionPanes {
         seedY.SetText(std::to_string(y));
     }
 };
-
-inline std::vector<std::uint8_t> FileBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-template <class Fn>
-std::string MessageOf(Fn&& fn) {
-    try {
-        fn();
-    } catch (const vcl::EPlatformError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 }  // namespace qv::test

@@ -1,15 +1,37 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/WindowSet.h"
 #include "platform/Bitmap.h"
+#include "platform/Errors.h"
 #include "platform/HeadlessWindowSystem.h"
 
 namespace qv::test {
+
+// A file's bytes; empty when it cannot be read.
+inline std::vector<std::uint8_t> FileBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The message of the platform error fn raises, or "(no error)".
+template <class Fn>
+std::string MessageOf(Fn&& fn) {
+    try {
+        fn();
+    } catch (const vcl::EPlatformError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
 
 // A fresh data root under the system's temporary folder, set as QUORVALE_ROOT for the test's
 // life, with the work folder D:\RG\ made unless told otherwise; removed afterwards.
