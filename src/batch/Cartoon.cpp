@@ -1,7 +1,10 @@
 #include "Cartoon.h"
 
+#include <malloc.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -152,13 +156,7 @@ fs::path MakePrivateRoot(const std::string& galleriesRoot) {
     return root;
 }
 
-// A child process's photos, each with its own data root.
-struct Job {
-    std::vector<std::string> photos;
-    std::vector<fs::path> roots;
-};
-
-// What a child leaves in a photo's root when its cartoon is written.
+// What a worker leaves in a photo's root when its cartoon is written.
 constexpr const char* kMadeFile = "made";
 constexpr const char* kFailureFile = "failure.txt";
 
@@ -176,18 +174,34 @@ void Progress(int done, int total) {
 
 }  // namespace
 
-int RunCartoons(const std::string& outDir, const std::vector<std::string>& rootsAndPhotos, const std::string& executable) {
-    // Photos named from the folder the run started in: each cartoon runs in the output folder.
-    std::vector<std::string> photos;
-    for (std::size_t i = 1; i < rootsAndPhotos.size(); i += 2)
-        photos.push_back(fs::absolute(rootsAndPhotos[i]).lexically_normal().string());
-    for (std::size_t i = 0; i + 1 < rootsAndPhotos.size(); i += 2) {
-        const fs::path root = rootsAndPhotos[i];
+int RunCartoonWorker(const std::string& outDir, int fd, const std::string& executable) {
+    // A process makes one photo after another and frees the same large pictures each time:
+    // kept in the heap, their pages are not faulted in afresh for every photo.
+    ::mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    std::string pending;
+    char buf[4096];
+    for (;;) {
+        // A request is the photo's private root and the photo, each ended by a NUL.
+        const std::size_t rootEnd = pending.find('\0');
+        const std::size_t photoEnd = rootEnd == std::string::npos ? rootEnd : pending.find('\0', rootEnd + 1);
+        if (photoEnd == std::string::npos) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return 0;  // the parent has no more photos (or is gone)
+            pending.append(buf, std::size_t(n));
+            continue;
+        }
+        const fs::path root = pending.substr(0, rootEnd);
+        const std::string photo = pending.substr(rootEnd + 1, photoEnd - rootEnd - 1);
+        pending.erase(0, photoEnd + 1);
         ::setenv("QUORVALE_ROOT", root.c_str(), 1);
-        if (RunOneCartoon(photos[i / 2], outDir, (root / kFailureFile).string(), executable) == 0)
+        if (RunOneCartoon(photo, outDir, (root / kFailureFile).string(), executable) == 0)
             std::ofstream(root / kMadeFile) << "";
+        const char done = '\n';
+        while (::send(fd, &done, 1, MSG_NOSIGNAL) < 0)
+            if (errno != EINTR) return 0;
     }
-    return 0;
 }
 
 int RunOneCartoon(const std::string& photo, const std::string& outDir, const std::string& failureFile,
@@ -275,110 +289,160 @@ int RunCartoonCommand(const BatchOptions& options, const std::string& executable
     g_stopSignal = 0;
     StopSignals stopSignals;
 
-    // A process starts, loads its libraries, builds the windows and reads the cascades once for
-    // a few photos in turn (each still in a fresh state and data root of its own); at least two
-    // batches a job keep the jobs busy to the end.
-    const std::size_t batch = std::clamp<std::size_t>(photos.size() / (std::size_t(o.jobs) * 2), 1, 8);
+    // One long-lived worker a job, handed the next photo whenever it is free: a process starts,
+    // loads its libraries and reads the cascades once, no job idles while photos remain, and
+    // each photo still gets a fresh state and data root of its own.
+    struct Worker {
+        pid_t pid = 0;
+        int fd = -1;                       // a socket: requests out, one '\n' back a photo made
+        std::optional<std::string> photo;  // the photo under way
+        fs::path root;                     // its private root
+        bool sent = false;                 // the worker was given it
+        int made = 0;                      // photos it has finished
+    };
+    std::vector<Worker> workers;
     std::map<std::string, std::string> names;  // output name -> photo
-    std::map<pid_t, Job> running;
-    std::deque<std::string> again;  // photos of a process that stopped before their turn, one by one
+    std::deque<std::string> again;  // photos handed to a worker that was already gone
     std::size_t next = 0;
-    auto finish = [&](pid_t pid, int raw) {
-        const Job job = running.at(pid);
-        running.erase(pid);
-        bool stopped = false;
-        for (std::size_t i = 0; i < job.photos.size(); ++i) {
-            const std::string reason = FileText(job.roots[i] / kFailureFile);
-            if (!reason.empty()) {
-                report(job.photos[i], reason);
-            } else if (fs::exists(job.roots[i] / kMadeFile, ec)) {
-            } else if (!stopped) {
-                // The photo the process stopped on.
-                stopped = true;
-                report(job.photos[i],
-                       WIFSIGNALED(raw) ? "stopped by signal " + std::to_string(WTERMSIG(raw)) : "failed");
-            } else {
-                again.push_back(job.photos[i]);
-                fs::remove_all(job.roots[i], ec);
+    auto nextPhoto = [&]() -> std::optional<std::string> {
+        if (!again.empty()) {
+            std::string photo = again.front();
+            again.pop_front();
+            return photo;
+        }
+        while (next < photos.size()) {
+            const std::string photo = photos[next++];
+            const std::string name = NameOf(photo);
+            if (!fs::is_regular_file(photo, ec)) {
+                report(photo, "no such photo");
+                ++done;
                 continue;
             }
-            fs::remove_all(job.roots[i], ec);
-            ++done;
+            if (auto [it, fresh] = names.emplace(name, photo); !fresh) {
+                report(photo, "its name " + name + " is taken by " + it->second);
+                ++done;
+                continue;
+            }
+            return photo;
         }
+        return std::nullopt;
+    };
+    // Sends the photo to the worker, in a root made for it.
+    auto hand = [&](Worker& w, const std::string& photo) {
+        w.photo = photo;
+        if (w.root.empty()) w.root = MakePrivateRoot(galleries);
+        std::string request = w.root.string();
+        request += '\0';
+        request += fs::absolute(photo).lexically_normal().string();  // the worker works in the output folder
+        request += '\0';
+        std::size_t at = 0;
+        while (at < request.size()) {
+            const ssize_t n = ::send(w.fd, request.data() + at, request.size() - at, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) break;  // the worker is gone: its end shows at the next poll
+            at += std::size_t(n);
+        }
+        w.sent = at == request.size();
+    };
+    // The worker's photo is over, made or not; its root goes.
+    auto settle = [&](Worker& w, const std::optional<int> raw) {
+        if (!w.photo) return;
+        if (raw && !w.sent && w.made > 0) {
+            again.push_front(*w.photo);  // a worker that had been making photos: a new one tries it
+        } else {
+            const std::string reason = FileText(w.root / kFailureFile);
+            if (!reason.empty()) report(*w.photo, reason);
+            else if (!fs::exists(w.root / kMadeFile, ec))
+                report(*w.photo, raw && WIFSIGNALED(*raw) ? "stopped by signal " + std::to_string(WTERMSIG(*raw)) : "failed");
+            ++done;
+            ++w.made;
+        }
+        fs::remove_all(w.root, ec);
+        w.root.clear();
+        w.photo.reset();
+        w.sent = false;
         if (bar) Progress(done, total);
     };
-    auto start = [&](Job job) {
-        std::vector<std::string> env{"QUORVALE_ROOT=" + job.roots.front().string()};
+    auto start = [&](const std::string& photo) {
+        Worker w;
+        w.root = MakePrivateRoot(galleries);
+        int sv[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) {
+            report(photo, "cannot start a process");
+            fs::remove_all(w.root, ec);
+            ++done;
+            return;
+        }
+        std::vector<std::string> env{"QUORVALE_ROOT=" + w.root.string()};
         for (char** e = environ; *e; ++e)
             if (std::string(*e).rfind("QUORVALE_ROOT=", 0) != 0) env.emplace_back(*e);
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::vector<std::string> argvs{self, "--cartoon-one", outDir};
-        for (std::size_t i = 0; i < job.photos.size(); ++i) {
-            argvs.push_back(job.roots[i].string());
-            argvs.push_back(job.photos[i]);
-        }
+        std::vector<std::string> argvs{self, "--cartoon-worker", outDir};
         std::vector<char*> argv;
         for (std::string& a : argvs) argv.push_back(a.data());
         argv.push_back(nullptr);
-        pid_t pid = 0;
-        if (::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
-            for (std::size_t i = 0; i < job.photos.size(); ++i) {
-                report(job.photos[i], "cannot start a process");
-                fs::remove_all(job.roots[i], ec);
-                ++done;
-            }
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_adddup2(&actions, sv[1], 0);  // the worker's requests come on its standard input
+        const int spawned = ::posix_spawn(&w.pid, self.c_str(), &actions, nullptr, argv.data(), envp.data());
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::close(sv[1]);
+        if (spawned != 0) {
+            ::close(sv[0]);
+            report(photo, "cannot start a process");
+            fs::remove_all(w.root, ec);
+            ++done;
             return;
         }
-        running.emplace(pid, std::move(job));
+        w.fd = sv[0];
+        hand(w, photo);
+        workers.push_back(std::move(w));
     };
-    while (next < photos.size() || !again.empty() || !running.empty()) {
+    for (;;) {
         if (const int signo = g_stopSignal) {
-            for (const auto& [pid, job] : running) ::kill(pid, SIGTERM);
-            for (const auto& [pid, job] : running) {
+            for (const Worker& w : workers) ::kill(w.pid, SIGTERM);
+            for (const Worker& w : workers) {
                 int raw = 0;
-                while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+                while (::waitpid(w.pid, &raw, 0) < 0 && errno == EINTR) {
                 }
-                for (const fs::path& root : job.roots) fs::remove_all(root, ec);
+                ::close(w.fd);
+                if (!w.root.empty()) fs::remove_all(w.root, ec);
             }
-            running.clear();
+            workers.clear();
             for (const int s : kStopSignals) ::signal(s, SIG_DFL);
             ::raise(signo);
             return 128 + signo;  // a signal that is ignored by default lands here
         }
-        while ((next < photos.size() || !again.empty()) && int(running.size()) < o.jobs) {
-            Job job;
-            if (!again.empty()) {
-                job.photos.push_back(again.front());
-                again.pop_front();
-                job.roots.push_back(MakePrivateRoot(galleries));
+        while (int(workers.size()) < o.jobs)
+            if (const auto photo = nextPhoto()) start(*photo);
+            else break;
+        if (bar) Progress(done, total);
+        if (workers.empty()) break;
+        std::vector<pollfd> fds;
+        for (const Worker& w : workers) fds.push_back({w.fd, POLLIN, 0});
+        if (::poll(fds.data(), fds.size(), -1) < 0) continue;  // EINTR when a stop signal came
+        for (std::size_t i = fds.size(); i-- > 0;) {
+            if (!fds[i].revents) continue;
+            Worker& w = workers[i];
+            char answer[16];
+            const ssize_t n = ::read(w.fd, answer, sizeof answer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0) {
+                settle(w, std::nullopt);
+                if (const auto photo = nextPhoto()) hand(w, *photo);
+                else ::shutdown(w.fd, SHUT_WR);  // no more photos: the worker ends
+                continue;
             }
-            while (job.photos.empty() && next < photos.size()) {
-                while (job.photos.size() < batch && next < photos.size()) {
-                    const std::string photo = photos[next++];
-                    const std::string name = NameOf(photo);
-                    if (!fs::is_regular_file(photo, ec)) {
-                        report(photo, "no such photo");
-                        ++done;
-                        continue;
-                    }
-                    if (auto [it, fresh] = names.emplace(name, photo); !fresh) {
-                        report(photo, "its name " + name + " is taken by " + it->second);
-                        ++done;
-                        continue;
-                    }
-                    job.photos.push_back(photo);
-                    job.roots.push_back(MakePrivateRoot(galleries));
-                }
+            // The worker ended: done, or stopped on its photo (a new one takes over the rest).
+            int raw = 0;
+            while (::waitpid(w.pid, &raw, 0) < 0 && errno == EINTR) {
             }
-            if (bar) Progress(done, total);
-            if (!job.photos.empty()) start(std::move(job));
+            ::close(w.fd);
+            settle(w, raw);
+            workers.erase(workers.begin() + std::ptrdiff_t(i));
         }
-        if (running.empty()) continue;
-        int raw = 0;
-        const pid_t pid = ::waitpid(-1, &raw, 0);  // -1 with EINTR when a stop signal came
-        if (pid > 0 && running.count(pid)) finish(pid, raw);
     }
     if (bar) std::cerr << "\r\033[K" << std::flush;
     std::cout << (total - failed) << " cartoons, " << failed << " failed" << std::endl;

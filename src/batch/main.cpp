@@ -30,8 +30,8 @@ struct Detector {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The child process of --cartoon (not for users): OUTDIR, then ROOT PHOTO pairs.
-    const bool child = argc >= 5 && argc % 2 == 1 && std::string(argv[1]) == "--cartoon-one";
+    // A worker process of --cartoon (not for users): OUTDIR; the photos come on standard input.
+    const bool child = argc == 3 && std::string(argv[1]) == "--cartoon-worker";
     qv::BatchOptions options;
     if (!child)
         if (const auto status = qv::ParseBatchOptions(argc, argv, options, std::cout, std::cerr)) return *status;
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     qv::RegisterQtImageEncoders();
 #endif
     Detector detector;
-    if (child) return qv::RunCartoons(argv[2], std::vector<std::string>(argv + 3, argv + argc), argv[0]);
+    if (child) return qv::RunCartoonWorker(argv[2], 0, argv[0]);
     if (options.cartoon) {
         qv::PrepareDataRootOnFirstStart(qv::ProgramFolder());
         return qv::RunCartoonCommand(options, argv[0]);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "TestSupport.h"
 
@@ -148,10 +149,84 @@ TEST_F(CartoonBatch, AStoppedRunLeavesNoPrivateRootBehind) {
 
 TEST_F(CartoonBatch, ParallelJobsGiveTheSameFiles) {
     ASSERT_EQ(Cartoon("--out one --jobs 1 photos").status, 0);
-    const BatchRun r = Cartoon("--out two --jobs 3 photos");
-    ASSERT_EQ(r.status, 0) << r.out;
-    for (const char* n : {"a.png", "a.face.png", "a.qvb", "b.png", "b.face.png", "b.qvb", "c.png", "c.face.png", "c.qvb"})
-        EXPECT_EQ(Bytes(root.Path() / "one" / n), Bytes(root.Path() / "two" / n)) << n;
+    // Three jobs a photo each; two jobs, one of which makes two photos in turn.
+    for (const char* jobs : {"3", "2"}) {
+        SCOPED_TRACE(jobs);
+        const std::string out = std::string("jobs") + jobs;
+        const BatchRun r = Cartoon("--out " + out + " --jobs " + jobs + " photos");
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(Names(root.Path() / out), Names(root.Path() / "one"));
+        for (const char* n : {"a.png", "a.face.png", "a.qvb", "b.png", "b.face.png", "b.qvb", "c.png", "c.face.png", "c.qvb"})
+            EXPECT_EQ(Bytes(root.Path() / "one" / n), Bytes(root.Path() / out / n)) << n;
+    }
+}
+
+// The processes whose parent is pid.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    std::vector<pid_t> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/proc", ec)) {
+        std::ifstream stat(e.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // "PID (NAME) STATE PPID ...": the name may hold spaces and parentheses.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        pid_t parent = 0;
+        if (rest >> state >> parent && parent == pid) found.push_back(pid_t(std::stoi(e.path().filename().string())));
+    }
+    return found;
+}
+
+// A worker killed on its photo: that photo is reported by name, one new worker makes all the
+// others in turn, and no private root stays behind.
+TEST_F(CartoonBatch, AKilledWorkerLosesOnlyItsPhoto) {
+    for (int i = 0; i < 8; ++i) fs::copy_file(photos / "a.bmp", photos / ("more" + std::to_string(i) + ".bmp"));
+    const fs::path tmp = root.Path() / "tmp", log = root.Path() / "log.txt", out = root.Path() / "out";
+    fs::create_directories(tmp);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        std::FILE* f = std::fopen(log.c_str(), "w");
+        if (!f) ::_exit(127);
+        ::dup2(fileno(f), 1);
+        ::dup2(fileno(f), 2);
+        const std::string outArg = out.string(), photosArg = photos.string();
+        ::execl(QUORVALE_BATCH_EXE, QUORVALE_BATCH_EXE, "--cartoon", "--jobs", "1", "--out", outArg.c_str(),
+                photosArg.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The first photo's worker, killed as soon as it is there: a.bmp takes far longer than that.
+    std::vector<pid_t> workers;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((workers = ChildrenOf(pid)).empty() && std::chrono::steady_clock::now() < give_up) ::usleep(1000);
+    ASSERT_EQ(workers.size(), 1u) << "no worker was ever started";
+    ::kill(workers.front(), SIGKILL);
+    // Each worker makes photo after photo: one takes over all that remain.
+    std::set<pid_t> seen(workers.begin(), workers.end());
+    int raw = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(pid, &raw, WNOHANG)) == 0) {
+        for (const pid_t w : ChildrenOf(pid)) seen.insert(w);
+        ::usleep(2000);
+    }
+    ASSERT_EQ(ended, pid);
+    EXPECT_EQ(seen.size(), 2u);
+    const std::string text = Bytes(log);
+    ASSERT_TRUE(WIFEXITED(raw)) << text;
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << text;
+    EXPECT_EQ(LastLine(text), "10 cartoons, 1 failed") << text;
+    EXPECT_NE(text.find("a.bmp: stopped by signal 9\n"), std::string::npos) << text;
+    std::set<std::string> made;
+    for (const std::string& n : Names(out))
+        if (n.size() > 4 && n.compare(n.size() - 4, 4, ".png") == 0 && n.find(".face.") == std::string::npos)
+            made.insert(n);
+    EXPECT_EQ(made, (std::set<std::string>{"b.png", "c.png", "more0.png", "more1.png", "more2.png", "more3.png", "more4.png",
+                                           "more5.png", "more6.png", "more7.png"}));
+    EXPECT_TRUE(PrivateRoots(tmp).empty());
 }
 
 TEST_F(CartoonBatch, ShardsTogetherMakeExactlyTheWhole) {
