@@ -108,7 +108,8 @@ protected:
 
     // Runs the rules as the assistant does after a framed open.
     Outcome Run(const std::string& name, const vcl::TBitmap& photo, const Ellipse& truthInPhoto) {
-        Outcome o{name};
+        Outcome o;
+        o.name = name;
         const auto found = assist::FindFace(photo, *detector);
         if (!found) return o;
         const auto frame = assist::FrameAroundFace(photo.Width(), photo.Height(), *found);

@@ -113,9 +113,10 @@ TEST(GuiLook, ThePositionReadoutNeverRunsTogether) {
             const int textRight = left->x() + left->fontMetrics().horizontalAdvance(left->text());
             EXPECT_LT(textRight, right->x()) << row[i] << " runs into " << row[i + 1];
         }
-        if (c.atLayoutPlaces)
+        if (c.atLayoutPlaces) {
             for (const char* name : row)
                 EXPECT_EQ(s.Widget<QLabel>("Form1", name)->x(), Form1->FindControl(name)->Left()) << name;
+        }
     }
 }
 

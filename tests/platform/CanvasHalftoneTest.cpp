@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <random>
 
+#include "platform/AreaAverage.h"
 #include "platform/Canvas.h"
 
 namespace vcl {
@@ -59,6 +60,19 @@ TBitmap Noise(int w, int h, unsigned seed) {
     return b;
 }
 
+// Runs a check once on the portable path and once on the wide-vector one (where the processor
+// has it), so both are held to the same reference.
+template <class Check>
+void OnEveryPath(Check check) {
+    for (const bool wide : {false, true}) {
+        AllowWideVectors(wide);
+        SCOPED_TRACE(wide ? "wide vectors" : "portable");
+        check();
+        AllowWideVectors(true);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
 struct HalftoneCase {
     const char* what;
     int srcW, srcH, dstW, dstH;
@@ -70,27 +84,32 @@ class HalftoneCopy : public ::testing::TestWithParam<HalftoneCase> {};
 TEST_P(HalftoneCopy, IsTheAreaAverage) {
     const HalftoneCase& c = GetParam();
     TBitmap src = Noise(c.srcW, c.srcH, 1);
-    TBitmap dst = Noise(c.dstW, c.dstH, 2);
-    const TBitmap expected = Reference(src, dst, c.dest, c.source);
-    TCanvas canvas(dst);
-    canvas.StretchMode() = TStretchMode::Halftone;
-    canvas.CopyRect(c.dest, TCanvas(src), c.source);
-    ASSERT_TRUE(SamePixels(dst, expected));
+    const TBitmap before = Noise(c.dstW, c.dstH, 2);
+    const TBitmap expected = Reference(src, before, c.dest, c.source);
+    OnEveryPath([&] {
+        TBitmap dst = before;
+        TCanvas canvas(dst);
+        canvas.StretchMode() = TStretchMode::Halftone;
+        canvas.CopyRect(c.dest, TCanvas(src), c.source);
+        ASSERT_TRUE(SamePixels(dst, expected));
+    });
 }
 
 // The taps of a geometry are kept for the next copy of the same geometry: a second picture of
 // the same size must still give its own average.
 TEST_P(HalftoneCopy, AnotherPictureOfTheSameGeometryGivesItsOwnAverage) {
     const HalftoneCase& c = GetParam();
-    for (unsigned seed : {3u, 4u}) {
-        TBitmap src = Noise(c.srcW, c.srcH, seed);
-        TBitmap dst = Noise(c.dstW, c.dstH, seed + 10);
-        const TBitmap expected = Reference(src, dst, c.dest, c.source);
-        TCanvas canvas(dst);
-        canvas.StretchMode() = TStretchMode::Halftone;
-        canvas.CopyRect(c.dest, TCanvas(src), c.source);
-        ASSERT_TRUE(SamePixels(dst, expected)) << "seed " << seed;
-    }
+    OnEveryPath([&] {
+        for (unsigned seed : {3u, 4u}) {
+            TBitmap src = Noise(c.srcW, c.srcH, seed);
+            TBitmap dst = Noise(c.dstW, c.dstH, seed + 10);
+            const TBitmap expected = Reference(src, dst, c.dest, c.source);
+            TCanvas canvas(dst);
+            canvas.StretchMode() = TStretchMode::Halftone;
+            canvas.CopyRect(c.dest, TCanvas(src), c.source);
+            ASSERT_TRUE(SamePixels(dst, expected)) << "seed " << seed;
+        }
+    });
 }
 
 // Many small geometries at random: every tap count, run length (whole 16-byte blocks and
@@ -105,14 +124,18 @@ TEST(HalftoneCopyRandom, SmallGeometriesAreTheAreaAverage) {
         const int dx = pick(-5, dstW), dy = pick(-5, dstH), sx = pick(-5, srcW), sy = pick(-5, srcH);
         const TRect dest{dx, dy, dx + dw, dy + dh}, source{sx, sy, sx + sw, sy + sh};
         TBitmap src = Noise(srcW, srcH, unsigned(i));
-        TBitmap dst = Noise(dstW, dstH, unsigned(i) + 1000);
-        const TBitmap expected = Reference(src, dst, dest, source);
-        TCanvas canvas(dst);
-        canvas.StretchMode() = TStretchMode::Halftone;
-        canvas.CopyRect(dest, TCanvas(src), source);
-        ASSERT_TRUE(SamePixels(dst, expected)) << "case " << i << ": " << srcW << "x" << srcH << " [" << sx << "," << sy << ","
-                                               << sx + sw << "," << sy + sh << "] onto " << dstW << "x" << dstH << " [" << dx
-                                               << "," << dy << "," << dx + dw << "," << dy + dh << "]";
+        const TBitmap before = Noise(dstW, dstH, unsigned(i) + 1000);
+        const TBitmap expected = Reference(src, before, dest, source);
+        OnEveryPath([&] {
+            TBitmap dst = before;
+            TCanvas canvas(dst);
+            canvas.StretchMode() = TStretchMode::Halftone;
+            canvas.CopyRect(dest, TCanvas(src), source);
+            ASSERT_TRUE(SamePixels(dst, expected))
+                << "case " << i << ": " << srcW << "x" << srcH << " [" << sx << "," << sy << "," << sx + sw << "," << sy + sh
+                << "] onto " << dstW << "x" << dstH << " [" << dx << "," << dy << "," << dx + dw << "," << dy + dh << "]";
+        });
+        if (HasFatalFailure()) return;
     }
 }
 
