@@ -3,7 +3,6 @@
 #include <malloc.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,8 +31,6 @@
 #include "platform/HeadlessWindowSystem.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
-
-extern char** environ;
 
 namespace qv {
 
@@ -132,7 +129,8 @@ public:
         sa.sa_flags = 0;  // no restart: a waitpid under way returns to look at the signal
         for (std::size_t i = 0; i < std::size(kStopSignals); ++i) ::sigaction(kStopSignals[i], &sa, &old_[i]);
     }
-    ~StopSignals() {
+    ~StopSignals() { RestoreBefore(); }
+    void RestoreBefore() {
         for (std::size_t i = 0; i < std::size(kStopSignals); ++i) ::sigaction(kStopSignals[i], &old_[i], nullptr);
     }
     StopSignals(const StopSignals&) = delete;
@@ -355,7 +353,6 @@ int RunCartoonCommand(const BatchOptions& options, const std::string& executable
             else if (!fs::exists(w.root / kMadeFile, ec))
                 report(*w.photo, raw && WIFSIGNALED(*raw) ? "stopped by signal " + std::to_string(WTERMSIG(*raw)) : "failed");
             ++done;
-            ++w.made;
         }
         fs::remove_all(w.root, ec);
         w.root.clear();
@@ -373,23 +370,23 @@ int RunCartoonCommand(const BatchOptions& options, const std::string& executable
             ++done;
             return;
         }
-        std::vector<std::string> env{"QUORVALE_ROOT=" + w.root.string()};
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("QUORVALE_ROOT=", 0) != 0) env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> argvs{self, "--cartoon-worker", outDir};
-        std::vector<char*> argv;
-        for (std::string& a : argvs) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_adddup2(&actions, sv[1], 0);  // the worker's requests come on its standard input
-        const int spawned = ::posix_spawn(&w.pid, self.c_str(), &actions, nullptr, argv.data(), envp.data());
-        ::posix_spawn_file_actions_destroy(&actions);
+        // The worker is a copy of this process, its libraries loaded and set up already; it
+        // makes its photos in the output folder and ends without this process's clean-up.
+        std::cout.flush();
+        std::cerr.flush();
+        w.pid = ::fork();
+        if (w.pid == 0) {
+            stopSignals.RestoreBefore();
+            for (const Worker& other : workers) ::close(other.fd);
+            ::close(sv[0]);
+            try {
+                ::_exit(RunCartoonWorker(outDir, sv[1], self));
+            } catch (...) {
+                std::abort();  // as an uncaught exception would end a process of its own
+            }
+        }
         ::close(sv[1]);
-        if (spawned != 0) {
+        if (w.pid < 0) {
             ::close(sv[0]);
             report(photo, "cannot start a process");
             fs::remove_all(w.root, ec);
@@ -430,9 +427,17 @@ int RunCartoonCommand(const BatchOptions& options, const std::string& executable
             const ssize_t n = ::read(w.fd, answer, sizeof answer);
             if (n < 0 && errno == EINTR) continue;
             if (n > 0) {
-                settle(w, std::nullopt);
+                // The next photo goes out first: the worker goes on while this one is settled.
+                Worker finished;
+                finished.photo = std::move(w.photo);
+                finished.root = std::move(w.root);
+                finished.sent = true;
+                w.photo.reset();
+                w.root.clear();
                 if (const auto photo = nextPhoto()) hand(w, *photo);
                 else ::shutdown(w.fd, SHUT_WR);  // no more photos: the worker ends
+                w.made++;
+                settle(finished, std::nullopt);
                 continue;
             }
             // The worker ended: done, or stopped on its photo (a new one takes over the rest).

@@ -14,7 +14,7 @@ namespace qv {
 // status: 0 when every photo made a cartoon, 1 when any failed, 2 when DIR cannot be made.
 int RunCartoonCommand(const BatchOptions& options, const std::string& executable);
 
-// A worker process of RunCartoonCommand: reads requests from fd (a photo's private data root
+// A worker process of RunCartoonCommand (a copy of it): reads requests from fd (a photo's private data root
 // and the photo, each ended by a NUL), makes each photo's cartoon in its root, leaves "made"
 // or failure.txt there and answers '\n'; returns when fd ends.
 int RunCartoonWorker(const std::string& outDir, int fd, const std::string& executable);

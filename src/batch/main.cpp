@@ -30,17 +30,13 @@ struct Detector {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A worker process of --cartoon (not for users): OUTDIR; the photos come on standard input.
-    const bool child = argc == 3 && std::string(argv[1]) == "--cartoon-worker";
     qv::BatchOptions options;
-    if (!child)
-        if (const auto status = qv::ParseBatchOptions(argc, argv, options, std::cout, std::cerr)) return *status;
+    if (const auto status = qv::ParseBatchOptions(argc, argv, options, std::cout, std::cerr)) return *status;
 #if QUORVALE_WITH_QT_DECODERS
     qv::RegisterQtImageDecoders();
     qv::RegisterQtImageEncoders();
 #endif
     Detector detector;
-    if (child) return qv::RunCartoonWorker(argv[2], 0, argv[0]);
     if (options.cartoon) {
         qv::PrepareDataRootOnFirstStart(qv::ProgramFolder());
         return qv::RunCartoonCommand(options, argv[0]);
