@@ -100,7 +100,8 @@ void ScanGalleryFolder(const std::string& folder, TListView& list, TImageList& i
         TBitmap picture;  // JPEG and GIF parts are not read: their tile stays plain silver
         if (UpperExtension(entry.Name) == ".BMP") {
             // The current folder is the gallery's; the full path names the file in messages.
-            picture = LoadPictureFile(hostFolder + entry.Name);
+            // A name the listing did not show as a file is looked at again, and refused.
+            picture = LoadPictureFile(hostFolder + entry.Name, entry.IsRegularFile ? KnownAs::RegularFile : KnownAs::Unknown);
             picture.ConvertTo24Bit();
         }
         list.SetImageIndex(item, images.Add(MakeTile(picture, tileW, tileH)));

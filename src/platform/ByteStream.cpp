@@ -41,12 +41,13 @@ bool WriteToDisk(int fd, const std::uint8_t* data, std::size_t size) {
     return done == size;
 }
 
-int OpenRegularFile(const std::string& hostPath, std::int64_t& size) {
+int OpenRegularFile(const std::string& hostPath, std::int64_t& size, KnownAs known) {
     // Looked at before opening, so a device is never opened at all; checked again on the open
     // descriptor, since the name may meanwhile have come to mean something else. O_NONBLOCK
     // keeps a named pipe without a writer from holding the open.
     struct stat st {};
-    if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw EPlatformError(msg::CannotOpen(hostPath));
+    if (known != KnownAs::RegularFile && (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)))
+        throw EPlatformError(msg::CannotOpen(hostPath));
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) throw EPlatformError(msg::CannotOpen(hostPath));
     // O_NONBLOCK is the only file status flag the open set, so setting none clears just it

@@ -5,10 +5,15 @@
 
 namespace vcl {
 
+// What a caller already knows of a name: nothing, or that a folder listing has just shown a
+// regular file (or a link to one) there.
+enum class KnownAs { Unknown, RegularFile };
+
 // Opens a file for reading, never waiting: anything but a regular file (a named pipe, socket,
 // device or folder) is refused like a missing one, "Cannot open file %s". Gives the descriptor
-// (blocking reads again) and the file's size.
-int OpenRegularFile(const std::string& hostPath, std::int64_t& size);
+// (blocking reads again) and the file's size. The name is looked at before it is opened, so a
+// device is not opened at all, unless a listing has just done that look (KnownAs::RegularFile).
+int OpenRegularFile(const std::string& hostPath, std::int64_t& size, KnownAs known = KnownAs::Unknown);
 
 // How a finished file takes its target's place.
 enum class ReplaceMode {

@@ -47,8 +47,9 @@ bool ListFolder(const std::string& hostFolder, std::vector<TFolderEntry>& entrie
         if (ec) break;
         std::error_code typeEc;
         // A link to a folder counts as a folder; a dangling link as a file.
-        const bool isDir = it->is_directory(typeEc);
-        entries.push_back(TFolderEntry{it->path().filename().string(), isDir && !typeEc});
+        const bool isDir = it->is_directory(typeEc) && !typeEc;
+        const bool isFile = !isDir && it->is_regular_file(typeEc) && !typeEc;
+        entries.push_back(TFolderEntry{it->path().filename().string(), isDir, isFile});
     }
     std::sort(entries.begin(), entries.end(),
               [](const TFolderEntry& x, const TFolderEntry& y) { return FolderNameLess(x.Name, y.Name); });

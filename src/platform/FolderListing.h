@@ -7,6 +7,7 @@ namespace vcl {
 struct TFolderEntry {
     std::string Name;  // file name only, no folder
     bool IsDirectory = false;
+    bool IsRegularFile = false;  // or a link to one
 };
 
 // Every entry of a folder (hidden ones included, "." and ".." left out), in case-insensitive

@@ -123,7 +123,7 @@ bool HasPictureDecoder(const std::string& extension) {
     return ext == "bmp" || Decoders().count(ext) > 0;
 }
 
-TBitmap LoadPictureFile(const std::string& hostPath) {
+TBitmap LoadPictureFile(const std::string& hostPath, KnownAs known) {
     const std::string ext = ExtensionOf(hostPath);
     const std::string lower = Lower(ext);
     if (IsMetafile(lower))
@@ -135,7 +135,7 @@ TBitmap LoadPictureFile(const std::string& hostPath) {
         return it->second(bytes);
     }
     std::int64_t size = 0;
-    const int fd = OpenRegularFile(hostPath, size);
+    const int fd = OpenRegularFile(hostPath, size, known);
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }

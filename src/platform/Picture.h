@@ -64,8 +64,8 @@ void RegisterPictureDecoder(const std::string& extension, PictureDecoder decoder
 bool HasPictureDecoder(const std::string& extension);
 
 // Loads a picture file into a bitmap, choosing the reader by extension, with the platform's
-// messages for unknown extensions, missing files and bad data.
-TBitmap LoadPictureFile(const std::string& hostPath);
+// messages for unknown extensions, missing files and bad data. known as for OpenRegularFile.
+TBitmap LoadPictureFile(const std::string& hostPath, KnownAs known = KnownAs::Unknown);
 
 // Writes a bitmap as a BMP file; "Cannot create file %s" on failure. A picture the user saves
 // is flushed to the disk before it replaces the target (Durable); the work files, rewritten

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
+
+#include <sys/stat.h>
 
 #include "platform/FolderListing.h"
 #include "TestSupport.h"
@@ -33,13 +36,18 @@ TEST(ListFolder, GivesEveryEntryWithItsKindInNameOrder) {
     fs::create_directories(dir / "Sub.bmp");
     for (const char* name : {"b.gif", "A.bmp", ".hidden", "c"}) std::ofstream(dir / name) << "x";
     fs::create_symlink(dir / "missing", dir / "dangling.bmp");
+    fs::create_symlink(dir / "A.bmp", dir / "linked.bmp");
+    ASSERT_EQ(::mkfifo((dir / "pipe.bmp").c_str(), 0666), 0);
 
     std::vector<TFolderEntry> entries;
     ASSERT_TRUE(ListFolder(dir.string() + "/", entries));
-    std::vector<std::pair<std::string, bool>> got;
-    for (const auto& e : entries) got.emplace_back(e.Name, e.IsDirectory);
-    const std::vector<std::pair<std::string, bool>> expected = {
-        {".hidden", false}, {"A.bmp", false}, {"b.gif", false}, {"c", false}, {"dangling.bmp", false}, {"Sub.bmp", true}};
+    std::vector<std::tuple<std::string, bool, bool>> got;
+    for (const auto& e : entries) got.emplace_back(e.Name, e.IsDirectory, e.IsRegularFile);
+    // name, folder, regular file
+    const std::vector<std::tuple<std::string, bool, bool>> expected = {
+        {".hidden", false, true},      {"A.bmp", false, true},     {"b.gif", false, true},
+        {"c", false, true},            {"dangling.bmp", false, false}, {"linked.bmp", false, true},
+        {"pipe.bmp", false, false},    {"Sub.bmp", true, false}};
     EXPECT_EQ(got, expected);
 }
 
