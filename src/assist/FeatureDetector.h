@@ -23,6 +23,9 @@ public:
     // Eyes and mouths inside the given face box (boxes may reach a little beyond it).
     virtual std::vector<vcl::TRect> Eyes(const vcl::TBitmap& picture, const vcl::TRect& face) = 0;
     virtual std::vector<vcl::TRect> Mouths(const vcl::TBitmap& picture, const vcl::TRect& face) = 0;
+    // Reads now what the searches would read at their first use (a process that forks workers
+    // reads it once for all); what cannot be read is left for the searches to report.
+    virtual void Prepare() {}
 };
 
 // The detector in use; none until a program or test installs one (the window and

@@ -7,6 +7,7 @@
 
 #include "app/FirstStart.h"
 #include "app/ProgramOptions.h"
+#include "assist/FeatureDetector.h"
 #include "app/WindowSet.h"
 #include "batch/BatchRunner.h"
 #include "batch/Cartoon.h"
@@ -38,6 +39,12 @@ int main(int argc, char** argv) {
 #endif
     Detector detector;
     if (options.cartoon) {
+        // The workers are copies of this process: what each would read at its first photo is
+        // read once, here.
+#if QUORVALE_WITH_QT_DECODERS
+        qv::LoadQtImageReaders();
+#endif
+        if (qv::assist::FeatureDetector* d = qv::assist::Detector()) d->Prepare();
         qv::PrepareDataRootOnFirstStart(qv::ProgramFolder());
         return qv::RunCartoonCommand(options, argv[0]);
     }

@@ -84,4 +84,13 @@ void RegisterQtImageDecoders() {
     vcl::RegisterPictureDecoder("ico", [](auto b) { return Decode(b, "ico"); });
 }
 
+void LoadQtImageReaders() {
+    for (const char* format : {"png", "jpeg", "gif", "ico"}) {
+        QBuffer empty;
+        empty.open(QIODevice::ReadOnly);
+        QImageReader reader(&empty, format);
+        (void)reader.canRead();  // looks up, and so loads, the format's reader
+    }
+}
+
 }  // namespace qv

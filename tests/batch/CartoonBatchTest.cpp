@@ -74,8 +74,8 @@ protected:
 
     BatchRun Cartoon(const std::string& args) { return RunBatchArgs("--cartoon " + args); }
 
-    BatchRun RunBatchArgs(const std::string& args) {
-        const std::string command = "cd '" + root.Path().string() + "' && '" QUORVALE_BATCH_EXE "' " + args + " 2>&1";
+    BatchRun RunBatchArgs(const std::string& args, const std::string& environment = "") {
+        const std::string command = "cd '" + root.Path().string() + "' && " + environment + "'" QUORVALE_BATCH_EXE "' " + args + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         BatchRun r{-1, ""};
         if (!pipe) return r;
@@ -323,6 +323,20 @@ TEST_F(CartoonBatch, EmptyGalleryFailsEachPhotoWithAReason) {
     EXPECT_NE(r.out.find("a.bmp: The mouth gallery has no parts"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("b.bmp: The mouth gallery has no parts"), std::string::npos) << r.out;
     EXPECT_EQ(LastLine(r.out), "0 cartoons, 2 failed");
+}
+
+// The detector's files are read once before the photos start; without them each photo still
+// fails with the reason.
+TEST_F(CartoonBatch, MissingDetectorFilesFailEachPhotoWithAReason) {
+    const BatchRun r = RunBatchArgs("--cartoon --out out --jobs 2 photos/a.bmp photos/b.bmp photos/c.bmp");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const BatchRun missing =
+        RunBatchArgs("--cartoon --out missing --jobs 2 photos/a.bmp photos/b.bmp photos/c.bmp", "QUORVALE_CASCADE_DIR=nowhere ");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(LastLine(missing.out), "0 cartoons, 3 failed") << missing.out;
+    for (const char* n : {"a.bmp", "b.bmp", "c.bmp"})
+        EXPECT_NE(missing.out.find(std::string(n) + ": Cannot open file nowhere/haarcascade_frontalface_default.xml"), std::string::npos)
+            << missing.out;
 }
 
 TEST_F(CartoonBatch, MalformedCommandsExitWithTwo) {

@@ -122,6 +122,18 @@ private:
         }
     }
 
+    void Prepare() override {
+        QuickCascade();
+        for (auto [cascade, file] : {std::pair{&face_, "haarcascade_frontalface_default.xml"},
+                                     std::pair{&faceAlt_, "haarcascade_frontalface_alt2.xml"},
+                                     std::pair{&eye_, "haarcascade_eye.xml"}, std::pair{&smile_, "haarcascade_smile.xml"}}) {
+            try {
+                Cascade(*cascade, file);
+            } catch (const vcl::EPlatformError&) {
+            }
+        }
+    }
+
     // The quick cascade is optional: without its file the face cascade searches everything.
     bool QuickCascade() {
         if (quickTried_) return !quick_.empty();
