@@ -1,9 +1,14 @@
 #include "Threshold.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "image/WorkFiles.h"
 #include "platform/FileBytes.h"
@@ -50,6 +55,41 @@ void PutHeader(std::uint8_t* h, int width, int height, std::size_t rowSize) {
     Put32(h + 34, image);
 }
 
+// Black and white pixels for a pattern of eight pixels (bit i set: pixel i white), three bytes
+// each.
+using EightPixels = std::array<std::array<std::uint8_t, 24>, 256>;
+const EightPixels& EightPixelPatterns() {
+    static const EightPixels patterns = [] {
+        EightPixels p{};
+        for (std::size_t bits = 0; bits < 256; ++bits)
+            for (std::size_t i = 0; i < 8; ++i)
+                if ((bits >> i) & 1) p[bits][3 * i] = p[bits][3 * i + 1] = p[bits][3 * i + 2] = 255;
+        return p;
+    }();
+    return patterns;
+}
+
+// One row: white where the luma is above t (-1..255), black elsewhere. Sixteen pixels a step
+// are compared at once and their 48 bytes copied from the patterns.
+void BinariseRow(const std::uint8_t* luma, int width, int t, std::uint8_t* out) {
+    int x = 0;
+#if defined(__SSE2__)
+    if (t >= 0) {
+        const EightPixels& patterns = EightPixelPatterns();
+        const __m128i threshold = _mm_set1_epi8(char(t));
+        const __m128i zero = _mm_setzero_si128();
+        for (; x + 16 <= width; x += 16, out += 48) {
+            // luma > t exactly where luma - t, saturated at 0, is not 0.
+            const __m128i above = _mm_subs_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma + x)), threshold);
+            const unsigned white = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(above, zero))) & 0xFFFFu;
+            std::memcpy(out, patterns[white & 0xFF].data(), 24);
+            std::memcpy(out + 24, patterns[white >> 8].data(), 24);
+        }
+    }
+#endif
+    for (; x < width; ++x, out += 3) out[0] = out[1] = out[2] = luma[x] > t ? 255 : 0;
+}
+
 // Binarises into the result pane and the grid; with file, also lays out the picture as the
 // binarisation file's bytes (what bmp::Encode gives for it).
 void Binarise(vcl::TImage& feature, vcl::TImage& result, int threshold, SharedState& state, std::vector<std::uint8_t>* file) {
@@ -80,21 +120,21 @@ void Binarise(vcl::TImage& feature, vcl::TImage& result, int threshold, SharedSt
     std::uint8_t* bits = work.Bits();
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* l = luma + std::size_t(y) * std::size_t(width);
-        std::uint8_t* p = bits + std::size_t(y) * rowBytes;
-        for (int x = 0; x < width; ++x, p += 3) {
-            const std::uint8_t v = l[x] > t ? 255 : 0;
-            p[0] = p[1] = p[2] = v;
-        }
+        BinariseRow(l, width, t, bits + std::size_t(y) * rowBytes);
         if (file) {
             std::uint8_t* row = file->data() + 54 + std::size_t(height - 1 - y) * rowSize;
             std::memcpy(row, bits + std::size_t(y) * rowBytes, rowBytes);
             std::memset(row + rowBytes, 0, rowSize - rowBytes);
         }
     }
+    // The grid is kept by columns: sixteen of them at a time, so the luma is read along its rows.
     const int gw = std::min(width, kGridWidth), gh = std::min(height, kGridHeight);
-    for (int x = 0; x < gw; ++x) {
-        auto& column = state.RegionGrid[std::size_t(x)];
-        for (int y = 0; y < gh; ++y) column[std::size_t(y)] = luma[std::size_t(y) * std::size_t(width) + std::size_t(x)] > t ? 255 : 0;
+    for (int x0 = 0; x0 < gw; x0 += 16) {
+        const int x1 = std::min(gw, x0 + 16);
+        for (int y = 0; y < gh; ++y) {
+            const std::uint8_t* l = luma + std::size_t(y) * std::size_t(width);
+            for (int x = x0; x < x1; ++x) state.RegionGrid[std::size_t(x)][std::size_t(y)] = l[x] > t ? 255 : 0;
+        }
     }
 
     const vcl::TBitmap* previous = result.Picture().BitmapOrNull();

@@ -72,6 +72,33 @@ TEST_F(ThresholdTest, WhiteExactlyWhereTheLumaIsStrictlyGreater) {
     }
 }
 
+// Pictures of many widths (whole blocks of pixels and the ones left over) with colours at random:
+// every pixel and grid cell is white exactly where its luma is above the threshold.
+TEST_F(ThresholdTest, EveryPixelOfAnyWidthFollowsTheRule) {
+    std::uint32_t seed = 7;
+    const auto next = [&] { return std::uint8_t((seed = seed * 1103515245u + 12345u) >> 16); };
+    for (const int width : {1, 15, 16, 17, 40, 53, 212}) {
+        TBitmap picture(width, 5);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < width; ++x) picture.SetPixel(x, y, RGBColor(next(), next(), next()));
+        for (const int t : {-1, 0, 1, 100, 254, 255}) {
+            qv::test::RegionPanes p;
+            p.feature.SetPicture(picture);
+            qv::BinarisePane(p.feature, p.result, t, state);
+            const TBitmap& out = p.result.Picture().Bitmap();
+            ASSERT_EQ(out.Width(), width);
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const TColor c = picture.GetPixel(x, y);
+                    const bool white = qv::Luma(GetRValue(c), GetGValue(c), GetBValue(c)) > t;
+                    ASSERT_EQ(out.GetPixel(x, y), white ? clWhite : clBlack) << width << " wide, T=" << t << " at " << x << "," << y;
+                    ASSERT_EQ(state.RegionGrid[std::size_t(x)][std::size_t(y)], white ? 255 : 0)
+                        << width << " wide, T=" << t << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
 TEST_F(ThresholdTest, WritesTheBinarisationFileInTheWorkLayoutAndShowsTheThresholdLast) {
     qv::test::TempRoot root;
     qv::test::RegionPanes p;
