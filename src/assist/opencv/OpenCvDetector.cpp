@@ -122,10 +122,11 @@ private:
         }
     }
 
+    // The cascades every photo searches with; the second face cascade stays for the few
+    // photos that need it.
     void Prepare() override {
         QuickCascade();
         for (auto [cascade, file] : {std::pair{&face_, "haarcascade_frontalface_default.xml"},
-                                     std::pair{&faceAlt_, "haarcascade_frontalface_alt2.xml"},
                                      std::pair{&eye_, "haarcascade_eye.xml"}, std::pair{&smile_, "haarcascade_smile.xml"}}) {
             try {
                 Cascade(*cascade, file);
