@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -177,6 +179,16 @@ int RunCartoonWorker(const std::string& outDir, int fd, const std::string& execu
     // kept in the heap, their pages are not faulted in afresh for every photo.
     ::mallopt(M_MMAP_THRESHOLD, 256 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    // And in huge pages where the system offers them on request: a fault a 2 MB page rather
+    // than one every 4 KB, which also keeps two workers side by side from slowing each other.
+    // The heap is grown once to hold a photo's pictures; its pages come when first written.
+    constexpr std::size_t kHeap = std::size_t(128) << 20, kHuge = std::size_t(2) << 20;
+    if (void* block = std::malloc(kHeap)) {
+        const auto at = reinterpret_cast<std::uintptr_t>(block);
+        const std::uintptr_t begin = (at + kHuge - 1) / kHuge * kHuge, end = (at + kHeap) / kHuge * kHuge;
+        if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+        std::free(block);
+    }
     std::string pending;
     char buf[4096];
     for (;;) {
