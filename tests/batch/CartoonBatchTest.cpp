@@ -219,13 +219,24 @@ TEST_F(CartoonBatch, AKilledWorkerLosesOnlyItsPhoto) {
     ASSERT_TRUE(WIFEXITED(raw)) << text;
     EXPECT_EQ(WEXITSTATUS(raw), 1) << text;
     EXPECT_EQ(LastLine(text), "10 cartoons, 1 failed") << text;
-    EXPECT_NE(text.find("a.bmp: stopped by signal 9\n"), std::string::npos) << text;
+    // The photo under way when the worker was killed (a.bmp, unless this test was held up
+    // for longer than that photo takes); every other photo's files are all there.
+    const std::string stopped = ": stopped by signal 9\n";
+    const std::size_t at = text.find(stopped);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.find(stopped, at + 1), std::string::npos) << text;
+    const std::size_t lineStart = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+    const std::string lost = fs::path(text.substr(lineStart, at - lineStart)).stem().string();
+    std::set<std::string> expected;
+    for (const std::string& photo : Names(photos))
+        if (fs::path(photo).extension() == ".bmp" && fs::path(photo).stem() != lost) expected.insert(fs::path(photo).stem().string());
+    EXPECT_EQ(expected.size(), 10u) << lost;
     std::set<std::string> made;
     for (const std::string& n : Names(out))
-        if (n.size() > 4 && n.compare(n.size() - 4, 4, ".png") == 0 && n.find(".face.") == std::string::npos)
-            made.insert(n);
-    EXPECT_EQ(made, (std::set<std::string>{"b.png", "c.png", "more0.png", "more1.png", "more2.png", "more3.png", "more4.png",
-                                           "more5.png", "more6.png", "more7.png"}));
+        if (fs::path(n).extension() == ".json") made.insert(fs::path(n).stem().string());
+    EXPECT_EQ(made, expected);
+    for (const std::string& n : expected)
+        for (const char* ext : {".png", ".face.png", ".qvb"}) EXPECT_TRUE(fs::exists(out / (n + ext))) << n << ext;
     EXPECT_TRUE(PrivateRoots(tmp).empty());
 }
 
