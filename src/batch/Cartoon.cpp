@@ -299,9 +299,9 @@ int RunCartoonCommand(const BatchOptions& options, const std::string& executable
     g_stopSignal = 0;
     StopSignals stopSignals;
 
-    // One long-lived worker a job, handed the next photo whenever it is free: a process starts,
-    // loads its libraries and reads the cascades once, no job idles while photos remain, and
-    // each photo still gets a fresh state and data root of its own.
+    // One long-lived worker a job, handed the next photo whenever it is free: a job starts one
+    // process, no job idles while photos remain, and each photo still gets a fresh state and
+    // data root of its own.
     struct Worker {
         pid_t pid = 0;
         int fd = -1;                       // a socket: requests out, one '\n' back a photo made
