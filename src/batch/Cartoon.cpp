@@ -98,8 +98,9 @@ std::string JsonString(const std::string& s) {
 std::string Json(const AssistReport& r, long long ms) {
     std::ostringstream j;
     auto rect = [](const vcl::TRect& x) {
-        return "[" + std::to_string(x.Left) + ", " + std::to_string(x.Top) + ", " + std::to_string(x.Width()) + ", " +
-               std::to_string(x.Height()) + "]";
+        std::ostringstream s;
+        s << "[" << x.Left << ", " << x.Top << ", " << x.Width() << ", " << x.Height() << "]";
+        return s.str();
     };
     j << "{\n  \"photo\": " << JsonString(r.photo) << ",\n  \"frame\": " << rect(r.frame) << ",\n  \"face\": " << rect(r.face)
       << ",\n  \"threshold\": " << r.threshold.value_or(0) << ",\n  \"seed\": [" << r.seed->X << ", " << r.seed->Y

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     qv::RegisterQtImageDecoders();
     qv::RegisterQtImageEncoders();
 #endif
-    Detector detector;
+    [[maybe_unused]] const Detector detector;  // empty where the build has no detection
     if (options.cartoon) {
         // The workers are copies of this process: what each would read at its first photo is
         // read once, here.
