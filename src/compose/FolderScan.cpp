@@ -101,7 +101,8 @@ void ScanGalleryFolder(const std::string& folder, TListView& list, TImageList& i
         if (UpperExtension(entry.Name) == ".BMP") {
             // The current folder is the gallery's; the full path names the file in messages.
             // A name the listing did not show as a file is looked at again, and refused.
-            picture = LoadPictureFile(hostFolder + entry.Name, entry.IsRegularFile ? KnownAs::RegularFile : KnownAs::Unknown);
+            const KnownAs known = entry.IsRegularFile ? KnownAs::RegularFile : KnownAs::Unknown;
+            picture = LoadPictureFile(hostFolder + entry.Name, known);
             picture.ConvertTo24Bit();
         }
         list.SetImageIndex(item, images.Add(MakeTile(picture, tileW, tileH)));

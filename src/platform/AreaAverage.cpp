@@ -370,9 +370,9 @@ __attribute__((target("avx2"))) void SumAcrossAvx2(const std::uint32_t* __restri
     const std::size_t outW = columns.weightX.size();
     const std::uint32_t full = columns.fullWeightX;
     const std::uint32_t total = full * weightY;
-    if (total == 0 || total >= ByteQuotient::kLimit || quotientFor(total).Multiplier() >= (std::uint64_t(1) << 32))
-        return SumAcross<std::uint32_t, K>(acc, columns, weightY, quotientFor, out);
+    if (total == 0 || total >= ByteQuotient::kLimit) return SumAcross<std::uint32_t, K>(acc, columns, weightY, quotientFor, out);
     const ByteQuotient quotient = quotientFor(total);
+    if (quotient.Multiplier() >= (std::uint64_t(1) << 32)) return SumAcross<std::uint32_t, K>(acc, columns, weightY, quotientFor, out);
     const __m256i half = _mm256_set1_epi32(int(total / 2));
     const __m256i m = _mm256_set1_epi64x(std::int64_t(quotient.Multiplier()));
     const __m128i shift = _mm_cvtsi32_si128(quotient.Shift());
