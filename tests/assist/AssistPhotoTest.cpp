@@ -1,6 +1,5 @@
-// The assistant on real portraits with the OpenCV detector: the two test portraits and the
-// astronaut of Debian's scikit-image data where they are installed, each in variations (crops,
-// scales, mirror image, brightness), against hand-measured face regions.
+// The assistant on real portraits with the OpenCV detector: the three test portraits, each in
+// variations (crops, scales, mirror image, brightness), against hand-measured face regions.
 #include <gtest/gtest.h>
 
 #if QUORVALE_WITH_OPENCV
@@ -34,7 +33,7 @@ std::vector<Portrait> Portraits() {
     return {
         {"obama", faces + "obama.jpg", {497, 257, 120, 152}},
         {"biden", faces + "biden.jpg", {570, 360, 155, 185}},
-        {"astronaut", "/usr/lib/python3/dist-packages/skimage/data/astronaut.png", {224, 130, 40, 50}},
+        {"astronaut", faces + "astronaut.png", {224, 130, 40, 50}},
     };
 }
 
@@ -99,11 +98,13 @@ protected:
 #else
         GTEST_SKIP() << "no JPEG or PNG reader in this build";
 #endif
+        // A missing portrait fails the test by name: it must never shrink the case list that the
+        // shares below are counted over.
         for (const Portrait& p : Portraits()) {
             if (std::filesystem::exists(p.path)) portraits.push_back(p);
-            else std::cout << "[ skipping ] " << p.name << ": " << p.path << " is not here\n";
+            else ADD_FAILURE() << p.name << ": " << p.path << " is missing";
         }
-        if (portraits.empty()) GTEST_SKIP() << "none of the test portraits is installed";
+        if (portraits.size() != Portraits().size()) GTEST_FAIL() << "a test portrait is missing";
     }
 
     // Runs the rules as the assistant does after a framed open.
