@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "Assistant.h"
+#include "SessionCommands.h"
 #include "platform/Form.h"
 
 namespace qv {
@@ -53,7 +54,9 @@ public:
     void AutoParts1Click();
     void AutoCartoon1Click();
     Assistant& Assist() { return *assistant_; }
-    // Edit menu and session scripts (File menu): they act on the running session, if any.
+    // Edit menu and session scripts (File menu): they act on the session handed in, if any.
+    void SetSession(SessionCommands* session) { session_ = session; }
+    SessionCommands* AttachedSession() const { return session_; }
     void EditUndo1Click();
     void EditRedo1Click();
     void RecordSession1Click();
@@ -95,6 +98,7 @@ private:
     int filterWidth_ = 0;   // size of the picture held in FilterGrid
     int filterHeight_ = 0;
     std::unique_ptr<Assistant> assistant_;
+    SessionCommands* session_ = nullptr;
     friend class TForm1Access;
 };
 

@@ -2,7 +2,6 @@
 #include "TForm1.h"
 
 #include "OpenedPhotos.h"
-#include "Session.h"
 #include "WindowSet.h"
 #include "image/PictureCommands.h"
 
@@ -21,19 +20,19 @@ void TForm1::Undo1Click() { ReloadPicture(OpenPictureDialog1, *Image1); }
 void TForm1::OpenFormClick() { Form2->Show(); }
 
 void TForm1::EditUndo1Click() {
-    if (Session* s = CurrentSession()) s->Undo();
+    if (session_) session_->Undo();
 }
 void TForm1::EditRedo1Click() {
-    if (Session* s = CurrentSession()) s->Redo();
+    if (session_) session_->Redo();
 }
 void TForm1::RecordSession1Click() {
-    if (Session* s = CurrentSession()) s->RecordSessionCommand();
+    if (session_) session_->RecordSessionCommand();
 }
 void TForm1::StopRecording1Click() {
-    if (Session* s = CurrentSession()) s->StopRecordingCommand();
+    if (session_) session_->StopRecordingCommand();
 }
 void TForm1::RunScript1Click() {
-    if (Session* s = CurrentSession()) s->RunScriptCommand();
+    if (session_) session_->RunScriptCommand();
 }
 
 }  // namespace qv

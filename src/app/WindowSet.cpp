@@ -1,7 +1,5 @@
 #include "WindowSet.h"
 
-#include "Session.h"
-
 #include <filesystem>
 #include <system_error>
 
@@ -61,11 +59,11 @@ void OpenPhotoAtStartUp(const std::string& photo) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(photo, ec);
     const std::string file = ec ? photo : absolute.lexically_normal().string();
-    if (Session* session = CurrentSession()) {
+    if (SessionCommands* session = Form1->AttachedSession()) {
         // Answered through the session, so a recording holds the photo as an `answer` line.
         session->QueueAnswer(file);
         struct Drop {
-            Session& s;
+            SessionCommands& s;
             ~Drop() { s.DropAnswers(); }  // an answer left unused must not answer a later dialog
         } drop{*session};
         Form1->Fire("Open1", vcl::TEventKind::Click);

@@ -22,6 +22,8 @@ public:
     ~WindowSet();
     std::vector<vcl::TForm*> All() const;
     vcl::TForm* Find(const std::string& name) const;
+    // The session the windows' session commands go to (nullptr: none).
+    void AttachSession(SessionCommands* session) { form1_->SetSession(session); }
 
 private:
     friend std::unique_ptr<WindowSet> StartUp(const std::string& executablePath);

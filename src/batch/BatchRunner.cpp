@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/WindowSet.h"
 #include "image/SharedState.h"
 #include "platform/Application.h"

@@ -11,7 +11,7 @@
 
 #include "FormWindow.h"
 #include "QtShell.h"
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace qv {
 

@@ -16,7 +16,7 @@
 #include "QtImageEncoders.h"
 #include "app/FirstStart.h"
 #include "app/ProgramOptions.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/WindowSet.h"
 #include "batch/BatchRunner.h"
 #include "platform/Application.h"

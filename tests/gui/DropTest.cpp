@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiSession.h"
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace qv::test {
 namespace {

@@ -16,7 +16,7 @@
 
 #include "AssistSupport.h"
 #include "GuiSession.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "qtshell/CaptionLanguage.h"
 #include "qtshell/RecentPhotos.h"
 

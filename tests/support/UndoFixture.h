@@ -8,7 +8,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/WindowSet.h"
 #include "batch/BatchRunner.h"
 #include "image/SharedState.h"

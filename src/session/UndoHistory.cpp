@@ -7,7 +7,7 @@
 #include <iterator>
 #include <type_traits>
 
-#include "WindowSet.h"
+#include "app/WindowSet.h"
 #include "image/SharedState.h"
 #include "image/WorkFiles.h"
 #include "platform/Errors.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TForm1.h"
+#include "app/TForm1.h"
 #include "platform/Controls.h"
 
 namespace qv {

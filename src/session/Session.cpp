@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "RoadHint.h"
-#include "WindowSet.h"
+#include "app/WindowSet.h"
 #include "image/SharedState.h"
 #include "platform/Errors.h"
 
@@ -14,8 +14,6 @@ using namespace vcl;
 
 namespace {
 
-Session* g_session = nullptr;
-
 constexpr const char* kScriptFilter = "Session scripts (*.txt);;All files (*)";
 
 bool ContinuesPress(TEventKind open, TEventKind kind) {
@@ -24,19 +22,18 @@ bool ContinuesPress(TEventKind open, TEventKind kind) {
 
 }  // namespace
 
-Session* CurrentSession() { return g_session; }
-
 Session::Session(WindowSet& windows, std::size_t undoByteLimit)
     : ForwardingWindowSystem(Ws()), windows_(windows), history_(windows, undoByteLimit) {
     SetWindowSystem(this);
     SetEventObserver(this);
-    g_session = this;
+    windows_.AttachSession(this);
     UpdateMenu();
 }
 
 Session::~Session() {
     if (recorder_) recorder_->Finish();
-    if (g_session == this) g_session = nullptr;
+    if (auto* main = dynamic_cast<TForm1*>(windows_.Find("Form1")); main && main->AttachedSession() == this)
+        windows_.AttachSession(nullptr);
     if (CurrentEventObserver() == this) SetEventObserver(nullptr);
     if (&Ws() == this) SetWindowSystem(&Inner());
 }

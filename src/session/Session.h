@@ -9,6 +9,7 @@
 
 #include "SessionRecorder.h"
 #include "UndoHistory.h"
+#include "app/SessionCommands.h"
 #include "platform/Form.h"
 #include "platform/WindowSystem.h"
 
@@ -24,7 +25,7 @@ class WindowSet;
 // Steps: every outermost event is one undo step when it changed anything. A press on a pane
 // that has a release handler (the crop) lasts until that release; key after key typed into one
 // edit box makes one step. BeginStep / EndStep group more (a threshold drag, an assistant step).
-class Session : public vcl::EventObserver, public vcl::ForwardingWindowSystem {
+class Session : public vcl::EventObserver, public vcl::ForwardingWindowSystem, public SessionCommands {
 public:
     explicit Session(WindowSet& windows, std::size_t undoByteLimit = UndoHistory::kDefaultByteLimit);
     ~Session() override;
@@ -35,8 +36,8 @@ public:
 
     void BeginStep(const std::string& label);
     void EndStep();
-    void Undo();
-    void Redo();
+    void Undo() override;
+    void Redo() override;
 
     // Recording: every event from now on goes to out, as quorvale-batch lines.
     void StartRecording(std::unique_ptr<std::ostream> out);
@@ -51,13 +52,13 @@ public:
     using ScriptRunner = std::function<void(std::istream& script, std::ostream& out)>;
     void SetScriptRunner(ScriptRunner runner) { runner_ = std::move(runner); }
     void RunScript(std::istream& script, std::ostream& out);
-    void QueueAnswer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
-    void DropAnswers() { answers_.clear(); }
+    void QueueAnswer(std::optional<std::string> path) override { answers_.push_back(std::move(path)); }
+    void DropAnswers() override { answers_.clear(); }
 
     // File menu and Edit menu handlers.
-    void RecordSessionCommand();
-    void StopRecordingCommand();
-    void RunScriptCommand();
+    void RecordSessionCommand() override;
+    void StopRecordingCommand() override;
+    void RunScriptCommand() override;
 
     // The status line: what the last command did or why it did nothing, and the next step.
     const std::string& Outcome() const { return outcome_; }
@@ -104,8 +105,5 @@ private:
     std::vector<Context> stack_;
     std::string outcome_;
 };
-
-// The session of the running program, or nullptr (the menu handlers then do nothing).
-Session* CurrentSession();
 
 }  // namespace qv

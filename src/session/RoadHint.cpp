@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "TForm1.h"
+#include "app/TForm1.h"
 #include "compose/TForm2.h"
 #include "face/SkinFill.h"
 
