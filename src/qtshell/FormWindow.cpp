@@ -8,10 +8,6 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QUrl>
-#include <QGroupBox>
-#include <QPainter>
-#include <qdrawutil.h>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -25,7 +21,7 @@
 #include <QSignalBlocker>
 
 #include "CaptionLanguage.h"
-#include "GalleryListWidget.h"
+#include "FormWidgets.h"
 #include "PaneWidget.h"
 #include "QtLook.h"
 #include "QtShell.h"
@@ -41,78 +37,6 @@ namespace {
 // takes 4 pixels on each side and 23 at the top (caption bar).
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 27;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-void ApplyFontColour(QWidget* w, const vcl::TControl& c) {
-    QPalette pal = w->palette();
-    const QColor colour = ToQColor(c.Font.Color, pal);
-    pal.setColor(QPalette::WindowText, colour);
-    pal.setColor(QPalette::ButtonText, colour);
-    w->setPalette(pal);
-}
-
-// A scroll bar whose keys move it as the desktop's do: Right, Down, Page Down and End towards
-// the maximum; Left, Up, Page Up and Home towards the minimum. (The toolkit's own scroll bar
-// inverts its keys for a horizontal bar.)
-class FormScrollBar : public QScrollBar {
-public:
-    using QScrollBar::QScrollBar;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        SliderAction action = SliderNoAction;
-        switch (event->key()) {
-            case Qt::Key_Right:
-            case Qt::Key_Down: action = SliderSingleStepAdd; break;
-            case Qt::Key_Left:
-            case Qt::Key_Up: action = SliderSingleStepSub; break;
-            case Qt::Key_PageDown: action = SliderPageStepAdd; break;
-            case Qt::Key_PageUp: action = SliderPageStepSub; break;
-            case Qt::Key_End: action = SliderToMaximum; break;
-            case Qt::Key_Home: action = SliderToMinimum; break;
-            default: QScrollBar::keyPressEvent(event); return;
-        }
-        triggerAction(action);
-        event->accept();
-    }
-};
-
-// A group box drawn as on the desktop the layouts were made for: the frame's top line runs
-// through the middle of the caption, so children placed 16 pixels down sit inside the frame.
-// (The toolkit's own group box puts the line below the caption, across those children.)
-class FormGroupBox : public QGroupBox {
-public:
-    using QGroupBox::QGroupBox;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QFontMetrics fm(font());
-        // An etched line, drawn here: styles add their own caption margin above the frame.
-        qDrawShadeRect(&painter, rect().adjusted(0, fm.height() / 2, 0, 0), palette(), true, 1, 0);
-        if (title().isEmpty()) return;
-        // The caption's offsets grow with a zoomed font.
-        const int scale = font().pixelSize() > 0 ? font().pixelSize() : kFontPixels;
-        const QRect text(kCaptionLeft * scale / kFontPixels, 0, fm.horizontalAdvance(title()) + 2 * kCaptionPad * scale / kFontPixels,
-                         fm.height());
-        painter.fillRect(text, palette().color(backgroundRole()));
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, title());
-    }
-
-private:
-    static constexpr int kCaptionLeft = 6;
-    static constexpr int kCaptionPad = 2;
-    static constexpr int kFontPixels = 11;  // the form font's size the offsets were made for
-};
-
-void FillWithFace(QWidget* w, vcl::TColor colour) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, ToQColor(colour, pal));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
 
 }  // namespace
 
@@ -213,181 +137,6 @@ void FormWindow::Retranslate() {
 void FormWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) Retranslate();
     QMainWindow::changeEvent(event);
-}
-
-FormWindow::View FormWindow::MakeView(vcl::TControl& control, QWidget* host) {
-    View v;
-    v.model = &control;
-    const std::string name = control.Name();
-    const std::string form = form_.Name();
-
-    if (auto* image = dynamic_cast<vcl::TImage*>(&control)) {
-        auto* w = new PaneWidget(*image, shell_, host);
-        v.widget = w;
-        v.refresh = [w] { w->update(); };
-    } else if (auto* label = dynamic_cast<vcl::TLabel*>(&control)) {
-        auto* w = new QLabel(host);
-        w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        w->setTextFormat(Qt::PlainText);
-        v.widget = w;
-        v.refresh = [w, label, form] { w->setText(Caption(form, label->Caption())); };
-    } else if (auto* button = dynamic_cast<vcl::TButton*>(&control)) {
-        auto* w = new QPushButton(host);
-        connect(w, &QPushButton::clicked, this, [this, name] {
-            vcl::TEventArgs args;
-            shell_.Fire(form_, name, vcl::TEventKind::Click, args);
-        });
-        v.widget = w;
-        v.refresh = [w, button, form] { w->setText(Caption(form, button->Caption())); };
-    } else if (auto* group = dynamic_cast<vcl::TGroupBox*>(&control)) {
-        auto* w = new FormGroupBox(host);
-        v.widget = w;
-        v.childHost = w;
-        v.refresh = [w, group, form] { w->setTitle(Caption(form, group->Caption())); };
-    } else if (dynamic_cast<vcl::TScrollBox*>(&control)) {
-        auto* w = new QScrollArea(host);
-        w->setWidgetResizable(false);
-        auto* content = new QWidget;
-        content->setObjectName(Q(name + ".Content"));
-        if (dynamic_cast<vcl::TGroupBox*>(control.Parent())) {
-            // Inside a group box the group's frame is the only one, seen round the picture.
-            w->setFrameShape(QFrame::NoFrame);
-            w->viewport()->setAutoFillBackground(false);
-            content->setAutoFillBackground(false);
-        } else {
-            FillWithFace(w->viewport(), control.Color);
-            FillWithFace(content, control.Color);
-        }
-        w->setWidget(content);
-        v.widget = w;
-        v.childHost = content;
-        v.refresh = [] {};
-    } else if (auto* edit = dynamic_cast<vcl::TEdit*>(&control)) {
-        auto* w = new QLineEdit(host);
-        connect(w, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
-            shell_.Dispatch([this, edit, text] {
-                vcl::TEventArgs args;
-                args.Text = text.toStdString();
-                form_.Perform(edit->Name(), vcl::TEventKind::Text, args, [edit, &args] { edit->SetText(args.Text); });
-            });
-        });
-        v.widget = w;
-        v.refresh = [w, edit] {
-            const QString text = Q(edit->Text());
-            if (w->text() != text) w->setText(text);
-        };
-    } else if (auto* list = dynamic_cast<vcl::TListBox*>(&control)) {
-        auto* w = new QListWidget(host);
-        v.widget = w;
-        v.refresh = [w, list] {
-            const QSignalBlocker block(w);
-            const auto& items = list->Items();
-            // Lines are mostly appended (outline points): keep the shown ones and the scroll position.
-            int keep = std::min(int(w->count()), int(items.size()));
-            for (int i = 0; i < keep; ++i)
-                if (w->item(i)->text() != Q(items[std::size_t(i)])) {
-                    keep = i;
-                    break;
-                }
-            while (w->count() > keep) delete w->takeItem(w->count() - 1);
-            for (std::size_t i = std::size_t(keep); i < items.size(); ++i) w->addItem(Q(items[i]));
-        };
-    } else if (auto* bar = dynamic_cast<vcl::TScrollBar*>(&control)) {
-        auto* w = new FormScrollBar(control.Width() >= control.Height() ? Qt::Horizontal : Qt::Vertical, host);
-        w->setTracking(true);  // every new position while the thumb is dragged
-        w->setFocusPolicy(Qt::StrongFocus);  // a tab stop, moved by the arrow keys
-        connect(w, &QScrollBar::valueChanged, this, [this, bar](int value) {
-            shell_.Dispatch([bar, value] { bar->SetPosition(value); });
-        });
-        v.widget = w;
-        v.refresh = [w, bar] {
-            const QSignalBlocker block(w);
-            w->setRange(bar->Min, bar->Max);
-            w->setSingleStep(bar->SmallChange);
-            w->setPageStep(std::max(1, bar->LargeChange));
-            w->setValue(bar->Position());
-        };
-    } else if (auto* view = dynamic_cast<vcl::TListView*>(&control)) {
-        auto* w = new GalleryListWidget(*view, shell_, host);
-        v.widget = w;
-        v.refresh = [w] { w->Refresh(); };
-    } else {
-        v.widget = new QWidget(host);
-        v.refresh = [] {};
-    }
-
-    if (v.widget->objectName().isEmpty()) v.widget->setObjectName(Q(name));
-    if (!control.Hint.empty()) v.widget->setToolTip(Q(control.Hint));
-    if (control.TabOrder < 0 && !dynamic_cast<vcl::TListView*>(&control)) v.widget->setFocusPolicy(Qt::NoFocus);
-    ApplyFontColour(v.widget, control);
-    if (!v.childHost) v.childHost = v.widget;
-    return v;
-}
-
-void FormWindow::BuildControls() {
-    for (const auto& control : form_.Controls()) {
-        QWidget* host = canvas_;
-        if (vcl::TControl* parent = control->Parent()) {
-            const auto it = index_.find(parent);
-            if (it != index_.end()) host = views_[it->second].childHost;
-        }
-        index_[control.get()] = views_.size();
-        views_.push_back(MakeView(*control, host));
-    }
-}
-
-void FormWindow::BuildTabOrder() {
-    // Tab order counts within each parent; the chain visits a container's children right
-    // after the container, as focus moves through nested controls.
-    std::vector<QWidget*> chain;
-    std::function<void(const vcl::TControl*)> visit = [&](const vcl::TControl* parent) {
-        std::vector<const View*> children;
-        for (const View& v : views_)
-            if (v.model->Parent() == parent && v.model->TabOrder >= 0) children.push_back(&v);
-        std::stable_sort(children.begin(), children.end(),
-                         [](const View* a, const View* b) { return a->model->TabOrder < b->model->TabOrder; });
-        for (const View* v : children) {
-            if (v->widget->focusPolicy() != Qt::NoFocus) chain.push_back(v->widget);
-            if (v->model->IsContainer()) visit(v->model);
-        }
-    };
-    visit(nullptr);
-    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
-    // The first control in tab order has the focus when the window opens.
-    if (!chain.empty()) chain.front()->setFocus();
-}
-
-void FormWindow::Place(View& v) {
-    const vcl::TControl& c = *v.model;
-    int width = zoom_.ToScreen(c.Width());
-    // Labels size themselves to their text, so a value wider than the stored width shows whole.
-    if (auto* label = qobject_cast<QLabel*>(v.widget)) width = std::max(width, label->sizeHint().width());
-    v.widget->setGeometry(zoom_.ToScreen(c.Left()), zoom_.ToScreen(c.Top()), width, zoom_.ToScreen(c.Height()));
-    v.left = c.Left();
-    v.top = c.Top();
-    v.width = c.Width();
-    v.height = c.Height();
-}
-
-void FormWindow::FlowLabels() {
-    // Labels on one line (the position readout) keep their places until a value grows into
-    // the next one; then the rest of the line moves right, so "-1234" never runs into ")".
-    constexpr int kRowSlack = 2, kGap = 1;
-    std::vector<View*> labels;
-    for (View& v : views_)
-        if (qobject_cast<QLabel*>(v.widget)) labels.push_back(&v);
-    std::stable_sort(labels.begin(), labels.end(), [](const View* a, const View* b) { return a->model->Left() < b->model->Left(); });
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        View& v = *labels[i];
-        int x = zoom_.ToScreen(v.model->Left());
-        for (std::size_t j = 0; j < i; ++j) {
-            const View& before = *labels[j];
-            if (before.model->Parent() != v.model->Parent() || !before.model->Visible) continue;
-            if (std::abs(before.model->Top() - v.model->Top()) > kRowSlack) continue;
-            x = std::max(x, before.widget->geometry().right() + 1 + kGap);
-        }
-        if (x != v.widget->x()) v.widget->move(x, v.widget->y());
-    }
 }
 
 void FormWindow::UpdateExtents() {
