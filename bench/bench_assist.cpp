@@ -16,7 +16,7 @@
 #include "image/SharedState.h"
 #include "platform/Application.h"
 #include "platform/HeadlessWindowSystem.h"
-#include "qtshell/QtImageDecoders.h"
+#include "qtcodecs/QtImageDecoders.h"
 
 namespace {
 

@@ -12,7 +12,7 @@ if(TARGET quorvale)
 endif()
 
 # share/quorvale/parts/<gallery>/*.bmp and share/quorvale/sample/face.bmp, read by the programs
-# relative to their own folder (see app/FirstStart.h).
+# relative to their own folder (see cli/FirstStart.h).
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/parts ${CMAKE_SOURCE_DIR}/assets/sample
         DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvale)
 

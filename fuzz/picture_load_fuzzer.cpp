@@ -17,7 +17,7 @@
 #ifdef QUORVALE_WITH_QT_DECODERS
 #include <QImageReader>
 
-#include "qtshell/QtImageDecoders.h"
+#include "qtcodecs/QtImageDecoders.h"
 #endif
 
 namespace {

@@ -5,47 +5,21 @@
 #include <iostream>
 #include <memory>
 
-#include "app/FirstStart.h"
-#include "app/ProgramOptions.h"
-#include "assist/FeatureDetector.h"
 #include "app/WindowSet.h"
 #include "batch/BatchRunner.h"
 #include "batch/Cartoon.h"
+#include "cli/ProgramOptions.h"
+#include "cli/ProgramStart.h"
 #include "platform/HeadlessWindowSystem.h"
-#if QUORVALE_WITH_QT_DECODERS
-#include "qtshell/QtImageDecoders.h"
-#include "qtshell/QtImageEncoders.h"
-#endif
-#if QUORVALE_WITH_OPENCV
-#include "assist/opencv/OpenCvDetector.h"
-#endif
-
-namespace {
-// The assistant's detector for the run: the cartoon commands and scripts that click its menu.
-struct Detector {
-#if QUORVALE_WITH_OPENCV
-    Detector() { qv::assist::SetDetector(qv::assist::MakeOpenCvDetector()); }
-    ~Detector() { qv::assist::SetDetector(nullptr); }
-#endif
-};
-}  // namespace
 
 int main(int argc, char** argv) {
     qv::BatchOptions options;
     if (const auto status = qv::ParseBatchOptions(argc, argv, options, std::cout, std::cerr)) return *status;
-#if QUORVALE_WITH_QT_DECODERS
-    qv::RegisterQtImageDecoders();
-    qv::RegisterQtImageEncoders();
-#endif
-    [[maybe_unused]] const Detector detector;  // empty where the build has no detection
+    const qv::cli::ProgramStart start;
     if (options.cartoon) {
-        // The workers are copies of this process: what each would read at its first photo is
-        // read once, here.
-#if QUORVALE_WITH_QT_DECODERS
-        qv::LoadQtImageReaders();
-#endif
-        if (qv::assist::FeatureDetector* d = qv::assist::Detector()) d->Prepare();
-        qv::PrepareDataRootOnFirstStart(qv::ProgramFolder());
+        // The workers are copies of this process.
+        qv::cli::ProgramStart::ReadAheadForWorkers();
+        qv::cli::ProgramStart::PrepareDataRoot();
         return qv::RunCartoonCommand(options, argv[0]);
     }
     std::ifstream file;
@@ -66,7 +40,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    qv::PrepareDataRootOnFirstStart(qv::ProgramFolder());
+    qv::cli::ProgramStart::PrepareDataRoot();
     vcl::HeadlessWindowSystem ws;
     ws.sink = [](const vcl::HeadlessWindowSystem::Message& m) {
         std::cerr << (m.isError ? "error: " : "message: ") << m.text << std::endl;

@@ -22,6 +22,7 @@ struct Settled {
     std::mutex lock;
     std::string configured;
     std::string absolute;
+    std::string chosen;  // by UseDataRoot
 };
 
 Settled& LastSettled() {
@@ -33,11 +34,18 @@ Settled& LastSettled() {
 
 std::string ConfiguredDataRoot() { return RootFromEnvironment(); }
 
-std::string DataRoot() {
-    std::string root = RootFromEnvironment();
-    if (root.front() == '/') return root;
+void UseDataRoot(const std::string& root) {
     Settled& s = LastSettled();
     const std::lock_guard<std::mutex> hold(s.lock);
+    s.chosen = root;
+}
+
+std::string DataRoot() {
+    Settled& s = LastSettled();
+    const std::lock_guard<std::mutex> hold(s.lock);
+    if (!s.chosen.empty()) return s.chosen;
+    std::string root = RootFromEnvironment();
+    if (root.front() == '/') return root;
     if (s.configured != root) {
         std::error_code ec;
         const auto here = std::filesystem::current_path(ec);

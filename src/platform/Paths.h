@@ -9,6 +9,10 @@ namespace vcl {
 // naming the same folder while a gallery scan works inside another.
 std::string DataRoot();
 
+// A data root the program chooses itself (a cartoon worker's private one), used in place of the
+// environment's until it is set back to empty. It must be absolute.
+void UseDataRoot(const std::string& root);
+
 // The data root as the environment gives it, before it is made absolute (relative without a home
 // folder, for instance).
 std::string ConfiguredDataRoot();

@@ -12,17 +12,12 @@
 #include "SessionBar.h"
 #include "ZoomMenu.h"
 #include "QtWindowSystem.h"
-#include "QtImageDecoders.h"
-#include "QtImageEncoders.h"
-#include "app/FirstStart.h"
-#include "app/ProgramOptions.h"
+#include "cli/ProgramOptions.h"
+#include "cli/ProgramStart.h"
 #include "session/Session.h"
 #include "app/WindowSet.h"
 #include "batch/BatchRunner.h"
 #include "platform/Application.h"
-#if QUORVALE_WITH_OPENCV
-#include "assist/opencv/OpenCvDetector.h"
-#endif
 
 int main(int argc, char** argv) {
     // Before the toolkit starts, so --help and --version need no display.
@@ -35,12 +30,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon::fromTheme("org.quorvale.Quorvale"));
     // The run ends when the main window closes, not when the last window does.
     QApplication::setQuitOnLastWindowClosed(false);
-    qv::RegisterQtImageDecoders();
-    qv::RegisterQtImageEncoders();
-    qv::PrepareDataRootOnFirstStart(qv::ProgramFolder());
-#if QUORVALE_WITH_OPENCV
-    qv::assist::SetDetector(qv::assist::MakeOpenCvDetector());
-#endif
+    const qv::cli::ProgramStart start;
+    qv::cli::ProgramStart::PrepareDataRoot();
     qv::QtWindowSystem ws;
     vcl::SetWindowSystem(&ws);
     try {
@@ -66,8 +57,5 @@ int main(int argc, char** argv) {
         vcl::Application().HandleException(std::current_exception());
     }
     vcl::SetWindowSystem(nullptr);
-#if QUORVALE_WITH_OPENCV
-    qv::assist::SetDetector(nullptr);
-#endif
     return 0;
 }

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/CommandLine.h"
-#include "app/ProgramOptions.h"
-#include "app/Version.h"
+#include "cli/CommandLine.h"
+#include "cli/ProgramOptions.h"
+#include "cli/Version.h"
 
 namespace {
 

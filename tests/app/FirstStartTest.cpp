@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
-#include "app/FirstStart.h"
+#include "cli/FirstStart.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 #include "image/Resample.h"
 #include "image/WorkFiles.h"
 #if QUORVALE_WITH_QT_DECODERS
-#include "qtshell/QtImageDecoders.h"
+#include "qtcodecs/QtImageDecoders.h"
 #endif
 
 namespace qv::test {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "qtshell/QtImageDecoders.h"
-#include "qtshell/QtImageEncoders.h"
+#include "qtcodecs/QtImageDecoders.h"
+#include "qtcodecs/QtImageEncoders.h"
 #include "qtshell/Settings.h"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,7 @@
 #include "ProgramOptions.h"
 
 #include "CommandLine.h"
+#include "DataRootLayout.h"
 #include "platform/Paths.h"
 
 namespace qv {
@@ -11,9 +12,8 @@ std::string DataRootSection() {
     return "  $QUORVALE_ROOT if set, else $XDG_DATA_HOME/quorvale, else ~/.local/share/quorvale\n"
            "  (here: " +
            vcl::DataRoot() +
-           ").\n"
-           "  D/RG/ holds the work files, D/eye/, D/eyebrow/, D/mouth/ and D/body/ the part\n"
-           "  galleries, read at start-up. An installed program that finds no data root prepares\n"
+           ").\n" + cli::DataRootLayoutText() +
+           " An installed program that finds no data root prepares\n"
            "  the default one from its sample parts when it first starts; see quorvale(1).";
 }
 

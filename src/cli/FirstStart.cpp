@@ -3,24 +3,30 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "app/Version.h"
+#include "DataRootLayout.h"
+#include "cli/Version.h"
 #include "platform/Paths.h"
 
 namespace qv {
 
 namespace fs = std::filesystem;
 
-fs::path ProgramFolder() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path();
+const fs::path& ProgramFile() {
+    static const fs::path self = [] {
+        std::error_code ec;
+        fs::path p = fs::read_symlink("/proc/self/exe", ec);
+        return ec ? fs::path() : p;
+    }();
+    return self;
 }
 
+fs::path ProgramFolder() { return ProgramFile().parent_path(); }
+
 void PrepareDataRoot(const fs::path& dataFolder, const fs::path& root) {
-    fs::create_directories(root / "D" / "RG");
-    fs::create_directories(root / "photos");
-    for (const char* gallery : {"eye", "eyebrow", "mouth", "body"}) {
-        const fs::path dir = root / "D" / gallery;
+    fs::create_directories(cli::WorkFolder(root));
+    fs::create_directories(cli::PhotosFolder(root));
+    for (const char* gallery : cli::kGalleryNames) {
+        const fs::path dir = cli::GalleryFolder(root, gallery);
         fs::create_directories(dir);
         std::error_code ec;
         // A gallery the user has filled is left as it is.
@@ -31,7 +37,8 @@ void PrepareDataRoot(const fs::path& dataFolder, const fs::path& root) {
         }
     }
     std::error_code ec;
-    fs::copy_file(dataFolder / "sample" / "face.bmp", root / "photos" / "face.bmp", fs::copy_options::skip_existing, ec);
+    fs::copy_file(dataFolder / "sample" / "face.bmp", cli::PhotosFolder(root) / "face.bmp", fs::copy_options::skip_existing,
+                  ec);
 }
 
 bool PrepareDataRootOnFirstStart(const fs::path& programFolder) {

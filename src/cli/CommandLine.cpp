@@ -4,7 +4,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/Version.h"
+#include "cli/Version.h"
 
 namespace qv::cli {
 

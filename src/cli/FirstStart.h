@@ -3,6 +3,9 @@
 
 namespace qv {
 
+// The running program's file, read from the system once (empty when it cannot be).
+const std::filesystem::path& ProgramFile();
+
 // The folder the running program was started from (its bin folder once installed).
 std::filesystem::path ProgramFolder();
 

@@ -1,0 +1,40 @@
+#include "ProgramStart.h"
+
+#include "FirstStart.h"
+#include "assist/FeatureDetector.h"
+#if QUORVALE_WITH_QT_CODECS
+#include "qtcodecs/QtImageDecoders.h"
+#include "qtcodecs/QtImageEncoders.h"
+#endif
+#if QUORVALE_WITH_OPENCV
+#include "assist/opencv/OpenCvDetector.h"
+#endif
+
+namespace qv::cli {
+
+ProgramStart::ProgramStart() {
+#if QUORVALE_WITH_QT_CODECS
+    RegisterQtImageDecoders();
+    RegisterQtImageEncoders();
+#endif
+#if QUORVALE_WITH_OPENCV
+    assist::SetDetector(assist::MakeOpenCvDetector());
+#endif
+}
+
+ProgramStart::~ProgramStart() {
+#if QUORVALE_WITH_OPENCV
+    assist::SetDetector(nullptr);
+#endif
+}
+
+void ProgramStart::PrepareDataRoot() { PrepareDataRootOnFirstStart(ProgramFolder()); }
+
+void ProgramStart::ReadAheadForWorkers() {
+#if QUORVALE_WITH_QT_CODECS
+    LoadQtImageReaders();
+#endif
+    if (assist::FeatureDetector* d = assist::Detector()) d->Prepare();
+}
+
+}  // namespace qv::cli

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace qv::cli {
+
+// What both programs set up before their windows are built, undone at the end of the run: the
+// toolkit's picture readers and writers (in a build with Qt) and the assistant's face detector
+// (in a build with detection).
+class ProgramStart {
+public:
+    ProgramStart();
+    ~ProgramStart();
+    ProgramStart(const ProgramStart&) = delete;
+    ProgramStart& operator=(const ProgramStart&) = delete;
+
+    // An installed program's first start lays out the default data root (see FirstStart.h).
+    static void PrepareDataRoot();
+
+    // What each worker forked from this process would read at its first photo, read once here.
+    static void ReadAheadForWorkers();
+};
+
+}  // namespace qv::cli
