@@ -9,6 +9,7 @@
 #include "image/WorkFiles.h"
 #include "platform/Application.h"
 #include "platform/Paths.h"
+#include "script/Writer.h"
 
 namespace qv {
 
@@ -22,24 +23,15 @@ std::string AbsolutePath(const std::string& path) {
 }
 }  // namespace
 
-std::string BatchWord(const std::string& word) {
-    if (word.find_first_of(" \t") == std::string::npos && !word.empty()) return word;
-    return "\"" + word + "\"";
-}
-
 bool Assistant::Say(const std::string& text) {
     Application().ShowMessage(text);
     return false;
 }
 
-void Assistant::Record(const std::string& line) {
-    if (recording_) recording_->push_back(line);
-}
-
 bool Assistant::Quiet(std::uint64_t before) const { return Application().MessagesShown() == before; }
 
 bool Assistant::Click(const std::string& form, const std::string& item) {
-    Record("click " + form + "." + item);
+    Record([&] { return script::ClickLine(form + "." + item); });
     const std::uint64_t before = Application().MessagesShown();
     Form(form).Fire(item, TEventKind::Click);
     return Quiet(before);
@@ -51,17 +43,17 @@ bool Assistant::Scroll(int position) {
     // The change handler runs only when the bar moves: from the same position, step off first.
     if (bar.Position() == position) {
         const int aside = position > bar.Min ? position - 1 : position + 1;
-        Record("scroll Form1.ScrollBar1 " + std::to_string(aside));
+        Record([&] { return script::ScrollLine("Form1.ScrollBar1", aside); });
         bar.SetPosition(aside);
         if (!Quiet(before)) return false;
     }
-    Record("scroll Form1.ScrollBar1 " + std::to_string(position));
+    Record([&] { return script::ScrollLine("Form1.ScrollBar1", position); });
     bar.SetPosition(position);
     return Quiet(before);
 }
 
 bool Assistant::MouseDown(const std::string& form, const std::string& control, int x, int y) {
-    Record("mouse down " + form + "." + control + " " + std::to_string(x) + " " + std::to_string(y));
+    Record([&] { return script::MouseLine("down", form + "." + control, x, y); });
     const std::uint64_t before = Application().MessagesShown();
     TEventArgs args;
     args.X = x;
@@ -71,8 +63,7 @@ bool Assistant::MouseDown(const std::string& form, const std::string& control, i
 }
 
 bool Assistant::Drag(TGalleryForm& gallery, const std::string& caption, int x, int y) {
-    Record("drag " + gallery.Name() + ".ListView1 " + BatchWord(caption) + " Form2.Image2 " + std::to_string(x) + " " +
-           std::to_string(y));
+    Record([&] { return script::DragLine(gallery.Name() + ".ListView1", caption, "Form2.Image2", x, y); });
     const std::uint64_t before = Application().MessagesShown();
     gallery.ListView1->Select(gallery.ListView1->IndexOf(caption));
     TEventArgs args;
@@ -135,8 +126,8 @@ bool Assistant::Frame() {
         // A work file like 1.bmp: replaced whole, not flushed to the disk as a saved picture is.
         SaveBitmapFile(assist::CropBitmap(photo, *frame), openPath, ReplaceMode::Atomic);
     }
-    Record("answer " + BatchWord(AbsolutePath(photoPath)));
-    Record("click Form1.AutoFrame1");
+    Record([&] { return script::AnswerLine(AbsolutePath(photoPath)); });
+    Record([&] { return script::ClickLine("Form1.AutoFrame1"); });
     const std::uint64_t before = Application().MessagesShown();
     form_.OpenPictureDialog1.AnswerNext(openPath);
     {

@@ -63,7 +63,11 @@ private:
     bool Scroll(int position);
     bool MouseDown(const std::string& form, const std::string& control, int x, int y);
     bool Drag(TGalleryForm& gallery, const std::string& caption, int x, int y);
-    void Record(const std::string& line);
+    // The line is built only when recording: a name no script line can hold stops nothing else.
+    template <class Line>
+    void Record(const Line& line) {
+        if (recording_) recording_->push_back(line());
+    }
     bool Quiet(std::uint64_t before) const;
 
     TForm1& form_;
@@ -80,8 +84,5 @@ inline constexpr const char* kNoDetectorMessage = "No face detector is available
 inline constexpr const char* kNoPhotoMessage = "Open a photo first";
 inline constexpr const char* kNoBinarisationMessage = "Binarise the picture first";
 inline constexpr const char* kNoHairRoomMessage = "No room above the face to look for hair";
-
-// Quotes a word for a quorvale-batch line when it holds blanks.
-std::string BatchWord(const std::string& word);
 
 }  // namespace qv

@@ -23,10 +23,6 @@ int RunBatchScript(std::istream& script, std::ostream& out, std::ostream& err, W
 // any time of the run (start-up included) and the script was well formed.
 int BatchExitStatus(int scriptStatus, const vcl::HeadlessWindowSystem& ws);
 
-// Lets the session run scripts in these windows (File > Run script...), dialogs answered by the
-// script's `answer` lines; a malformed line stops the script with an error naming it.
-void InstallScriptRunner(Session& session, WindowSet& windows);
-
 // The same, with a person's session round the windows: undo and redo, scripts run from the
 // File menu, and the events written to recording (as batch lines) when one is given.
 int RunBatchSession(std::istream& script, std::ostream& out, std::ostream& err, WindowSet& windows,

@@ -16,7 +16,6 @@
 #include "cli/ProgramStart.h"
 #include "session/Session.h"
 #include "app/WindowSet.h"
-#include "batch/BatchRunner.h"
 #include "platform/Application.h"
 
 int main(int argc, char** argv) {
@@ -45,7 +44,6 @@ int main(int argc, char** argv) {
         } detach{ws};
         ws.Attach(&shell);
         qv::Session session(*windows);
-        qv::InstallScriptRunner(session, *windows);
         qv::SessionBar bar(shell, session);
         qv::ZoomMenu zoom(shell);
         qv::RecentPhotos recent(shell, ws);

@@ -7,6 +7,7 @@
 #include "app/WindowSet.h"
 #include "image/SharedState.h"
 #include "platform/Errors.h"
+#include "script/Runner.h"
 
 namespace qv {
 
@@ -101,13 +102,19 @@ void Session::StopRecording() {
 }
 
 void Session::RunScript(std::istream& script, std::ostream& out) {
-    if (!runner_) throw EPlatformError("Scripts cannot be run here");
     struct Clear {
         std::deque<std::optional<std::string>>& answers;
         ~Clear() { answers.clear(); }  // answers the script left unused must not answer a person's dialog
     } clear{answers_};
     OutermostEvents outermost;
-    runner_(script, out);
+    const script::ScriptTarget target{[this](const std::string& name) { return windows_.Find(name); },
+                                      [this](std::optional<std::string> a) { QueueAnswer(std::move(a)); }};
+    std::ostringstream problem;
+    if (!script::RunScript(script, out, problem, target)) {
+        std::string text = problem.str();
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        throw EPlatformError(text);
+    }
 }
 
 void Session::RecordSessionCommand() {

@@ -48,9 +48,8 @@ public:
     bool recordHoverMoves = true;
 
     // Runs a script in these windows, its events one by one as a person's; its `answer` lines
-    // answer the dialogs before any real one opens. Set by a front end that has the reader.
-    using ScriptRunner = std::function<void(std::istream& script, std::ostream& out)>;
-    void SetScriptRunner(ScriptRunner runner) { runner_ = std::move(runner); }
+    // answer the dialogs before any real one opens. A malformed line stops the script with an
+    // error naming it.
     void RunScript(std::istream& script, std::ostream& out);
     void QueueAnswer(std::optional<std::string> path) override { answers_.push_back(std::move(path)); }
     void DropAnswers() override { answers_.clear(); }
@@ -87,7 +86,6 @@ private:
     WindowSet& windows_;
     UndoHistory history_;
     std::unique_ptr<SessionRecorder> recorder_;
-    ScriptRunner runner_;
     std::deque<std::optional<std::string>> answers_;
 
     // The step a press or typing left open, closed by the next event that does not go on with it.

@@ -8,7 +8,7 @@
 
 namespace qv {
 
-// Writes the events a person makes as quorvale-batch lines, dialog answers as `answer` lines
+// Writes the events a person makes as quorvale-batch lines (through the script writer), dialog answers as `answer` lines
 // before the event that asked. Typing into one edit box, key after key, is one `type` line.
 class SessionRecorder {
 public:
@@ -18,7 +18,6 @@ public:
     // The batch line of an event, or nothing for events that have none (a drag passing over).
     static std::optional<std::string> LineOf(const vcl::TForm& form, const std::string& target, vcl::TEventKind kind,
                                              const vcl::TEventArgs& args);
-    static std::string AnswerLine(const std::optional<std::string>& path);
 
     void Answer(const std::optional<std::string>& path);
     void Event(const vcl::TForm& form, const std::string& target, vcl::TEventKind kind, const vcl::TEventArgs& args);
