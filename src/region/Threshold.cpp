@@ -30,7 +30,7 @@ struct Reused {
     std::vector<std::uint8_t> file;
 };
 
-Reused& Kept() {
+Reused& LastBinarisation() {
     static Reused kept;
     return kept;
 }
@@ -102,7 +102,7 @@ void Binarise(vcl::TImage& feature, vcl::TImage& result, int threshold, SharedSt
     // The pane's canvas as the copy would take it (an empty pane gets its white bitmap, another
     // graphic is refused).
     const TBitmap& source = feature.Canvas().Bitmap();
-    Reused& kept = Kept();
+    Reused& kept = LastBinarisation();
     TBitmap work = (kept.spare.Width() == width && kept.spare.Height() == height && kept.spare.SoleOwner())
                        ? std::move(kept.spare)
                        : TBitmap::Unfilled(width, height);
@@ -152,7 +152,7 @@ void BinarisePane(vcl::TImage& feature, vcl::TImage& result, int threshold, Shar
 void ThresholdChanged(const vcl::TScrollBar& bar, vcl::TImage& feature, vcl::TImage& result, vcl::TEdit& shown,
                       SharedState& state) {
     const int threshold = bar.Position();
-    std::vector<std::uint8_t>& file = Kept().file;
+    std::vector<std::uint8_t>& file = LastBinarisation().file;
     Binarise(feature, result, threshold, state, &file);
     if (result.Picture().Width() > 0 && result.Picture().Height() > 0)
         vcl::WriteFileBytes(vcl::HostPath(kBinarisationFile), file.data(), file.size(), vcl::ReplaceMode::Swap);

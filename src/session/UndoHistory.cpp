@@ -1,192 +1,22 @@
 #include "UndoHistory.h"
 
-#include <zlib.h>
-
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <type_traits>
 
+#include "UndoValues.h"
 #include "app/WindowSet.h"
 #include "image/SharedState.h"
 #include "image/WorkFiles.h"
 #include "platform/Errors.h"
-#include "platform/FileBytes.h"
 #include "platform/Paths.h"
 
 namespace qv {
 
 using namespace vcl;
+using namespace undo;
 
 namespace {
-
-// Pictures up to this many pixels are packed when a step keeps them: a 212 x 160 picture then
-// costs a few kilobytes. Larger ones (photographs) stay shared with whatever else holds them.
-constexpr std::int64_t kPackPixels = std::int64_t(1) << 20;
-
-std::vector<std::uint8_t> Pack(const std::uint8_t* data, std::size_t size) {
-    uLongf bound = compressBound(uLong(size));
-    std::vector<std::uint8_t> out(bound);
-    if (compress2(out.data(), &bound, data, uLong(size), 1) != Z_OK) throw std::bad_alloc();
-    out.resize(bound);
-    out.shrink_to_fit();
-    return out;
-}
-
-void Unpack(const std::vector<std::uint8_t>& packed, std::uint8_t* out, std::size_t size) {
-    uLongf length = uLongf(size);
-    if (size == 0) return;
-    if (uncompress(out, &length, packed.data(), uLong(packed.size())) != Z_OK || length != size)
-        throw EPlatformError("The undo history is damaged");
-}
-
-struct PaneValue {
-    TPicture::Kind kind = TPicture::Kind::Empty;
-    TBitmap bitmap;                   // shared with the pane (baseline) or a large kept picture
-    std::vector<std::uint8_t> packed;  // a small kept picture
-    bool isPacked = false;
-    int width = 0, height = 0;  // of the picture
-    TCanvasState canvas;
-    bool transparent = false;
-    std::string other;
-    int left = 0, top = 0, controlWidth = 0, controlHeight = 0;
-
-    std::size_t Bytes() const {
-        if (isPacked) return packed.size();
-        return kind == TPicture::Kind::Bitmap ? std::size_t(width) * std::size_t(height) * 3 : 0;
-    }
-};
-
-PaneValue Capture(const TImage& pane) {
-    PaneValue v;
-    const TPicture& picture = pane.Picture();
-    v.kind = picture.GetKind();
-    v.width = picture.Width();
-    v.height = picture.Height();
-    if (const TBitmap* b = picture.BitmapOrNull()) {
-        v.bitmap = *b;
-        v.canvas = b->State();
-        v.transparent = b->Transparent;
-    }
-    if (v.kind == TPicture::Kind::Other) v.other = picture.OtherKind();
-    v.left = pane.Left();
-    v.top = pane.Top();
-    v.controlWidth = pane.Width();
-    v.controlHeight = pane.Height();
-    return v;
-}
-
-bool Same(const PaneValue& v, const TImage& pane) {
-    const TPicture& picture = pane.Picture();
-    if (v.kind != picture.GetKind() || v.width != picture.Width() || v.height != picture.Height()) return false;
-    if (v.left != pane.Left() || v.top != pane.Top() || v.controlWidth != pane.Width() ||
-        v.controlHeight != pane.Height())
-        return false;
-    if (v.kind == TPicture::Kind::Other) return v.other == picture.OtherKind();
-    if (const TBitmap* b = picture.BitmapOrNull()) {
-        if (!(v.canvas == b->State()) || v.transparent != b->Transparent) return false;
-        const TBitmap& mine = v.bitmap;
-        return mine.Bits() == static_cast<const TBitmap&>(*b).Bits() || SamePixels(mine, *b);
-    }
-    return true;
-}
-
-// Packs a small picture a step keeps; a large one stays shared.
-PaneValue Kept(PaneValue v) {
-    if (v.kind == TPicture::Kind::Bitmap && !v.bitmap.Empty() && std::int64_t(v.width) * v.height <= kPackPixels) {
-        const TBitmap& b = v.bitmap;
-        v.packed = Pack(b.Bits(), b.RowBytes() * std::size_t(b.Height()));
-        v.isPacked = true;
-        v.bitmap = TBitmap();
-    }
-    return v;
-}
-
-void Restore(TImage& pane, const PaneValue& v) {
-    TPicture& picture = pane.Picture();
-    switch (v.kind) {
-        case TPicture::Kind::Empty: picture.Clear(); break;
-        case TPicture::Kind::Other: picture.AssignOther(v.other, v.width, v.height); break;
-        case TPicture::Kind::Bitmap: {
-            if (v.isPacked) {
-                TBitmap b(v.width, v.height);
-                Unpack(v.packed, b.Bits(), b.RowBytes() * std::size_t(b.Height()));
-                picture.Assign(b);
-            } else {
-                picture.Assign(v.bitmap);
-            }
-            TBitmap& b = picture.Bitmap();
-            b.State() = v.canvas;
-            b.Transparent = v.transparent;
-            break;
-        }
-    }
-    pane.SetBounds(v.left, v.top, v.controlWidth, v.controlHeight);
-}
-
-// The value of an edit box, list box or scroll bar.
-struct ControlValue {
-    std::string text;
-    std::vector<std::string> items;
-    int position = 0;
-    friend bool operator==(const ControlValue&, const ControlValue&) = default;
-    std::size_t Bytes() const {
-        std::size_t n = text.size();
-        for (const auto& i : items) n += i.size() + sizeof i;
-        return n;
-    }
-};
-
-ControlValue Capture(const TControl& c) {
-    ControlValue v;
-    if (auto* edit = dynamic_cast<const TEdit*>(&c)) v.text = edit->Text();
-    else if (auto* list = dynamic_cast<const TListBox*>(&c)) v.items = list->Items();
-    else if (auto* bar = dynamic_cast<const TScrollBar*>(&c)) v.position = bar->Position();
-    return v;
-}
-
-void Restore(TControl& c, const ControlValue& v) {
-    if (auto* edit = dynamic_cast<TEdit*>(&c)) edit->SetText(v.text);
-    else if (auto* list = dynamic_cast<TListBox*>(&c)) list->SetItems(v.items);
-    else if (auto* bar = dynamic_cast<TScrollBar*>(&c)) bar->RestorePosition(v.position);
-}
-
-struct FileValue {
-    bool exists = false;
-    std::vector<std::uint8_t> bytes;
-    friend bool operator==(const FileValue&, const FileValue&) = default;
-};
-
-// Only a regular file is kept: a named pipe or device at a work file's name would block the
-// read or is not ours, so it counts as no file and is never removed.
-bool IsRegularFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::status(path, ec).type() == std::filesystem::file_type::regular;
-}
-
-FileValue ReadWorkFile(const std::string& path) {
-    FileValue v;
-    if (!IsRegularFile(path)) return v;
-    try {
-        v.bytes = ReadFileBytes(path);  // opens without waiting, whatever the name holds by now
-        v.exists = true;
-    } catch (const EPlatformError&) {
-    }
-    return v;
-}
-
-void WriteWorkFile(const std::string& path, const FileValue& v) {
-    std::error_code ec;
-    if (!v.exists) {
-        if (IsRegularFile(path)) std::filesystem::remove(path, ec);
-        return;
-    }
-    try {
-        WriteFileBytes(path, v.bytes.data(), v.bytes.size());
-    } catch (const EPlatformError&) {
-        // The work folder went away: nothing to put back into.
-    }
-}
 
 static_assert(std::is_trivially_copyable_v<SharedState>);
 
@@ -308,7 +138,7 @@ void UndoHistory::Commit(bool keep) {
     step->label = label_;
     for (std::size_t i = 0; i < b.panes.size(); ++i)
         if (!Same(b.paneValues[i], *b.panes[i])) {
-            step->panes.emplace_back(i, Kept(std::move(b.paneValues[i])));
+            step->panes.emplace_back(i, PackedIfSmall(std::move(b.paneValues[i])));
             b.paneValues[i] = Capture(*b.panes[i]);
         }
     for (std::size_t i = 0; i < b.controls.size(); ++i) {
@@ -388,7 +218,7 @@ void UndoHistory::Swap(Step& step) {
     for (auto& [i, kept] : step.panes) {
         PaneValue live = Capture(*b.panes[i]);
         Restore(*b.panes[i], kept);
-        kept = Kept(std::move(live));
+        kept = PackedIfSmall(std::move(live));
         b.paneValues[i] = Capture(*b.panes[i]);
     }
     for (auto& [i, kept] : step.controls) {
