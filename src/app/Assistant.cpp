@@ -4,7 +4,8 @@
 
 #include "OpenedPhotos.h"
 #include "TForm1.h"
-#include "WindowSet.h"
+#include "compose/GalleryForm.h"
+#include "compose/TForm2.h"
 #include "assist/Rules.h"
 #include "image/WorkFiles.h"
 #include "platform/Application.h"
@@ -70,13 +71,13 @@ bool Assistant::Drag(TGalleryForm& gallery, const std::string& caption, int x, i
     args.Source = gallery.ListView1;
     args.X = x;
     args.Y = y;
-    Form2->Fire("Image2", TEventKind::DragOver, args);
-    if (args.Accept) Form2->Fire("Image2", TEventKind::DragDrop, args);
+    windows_.composition.Fire("Image2", TEventKind::DragOver, args);
+    if (args.Accept) windows_.composition.Fire("Image2", TEventKind::DragDrop, args);
     return Quiet(before);
 }
 
 TForm& Assistant::Form(const std::string& name) {
-    if (name == "Form2") return *Form2;
+    if (name == "Form2") return windows_.composition;
     return form_;
 }
 
@@ -190,7 +191,7 @@ bool Assistant::Parts() {
         const char* name;
         std::optional<assist::PartChoice> choice;
     };
-    Gallery galleries[] = {{Form3, "eye", {}}, {Form4, "eyebrow", {}}, {Form5, "mouth", {}}};
+    Gallery galleries[] = {{&windows_.eyes, "eye", {}}, {&windows_.eyebrows, "eyebrow", {}}, {&windows_.mouths, "mouth", {}}};
     for (Gallery& g : galleries) {
         std::vector<std::string> captions;
         for (const TListItem& item : g.form->ListView1->Items()) captions.push_back(item.Caption);
@@ -204,7 +205,7 @@ bool Assistant::Parts() {
         return Drag(*g.form, caption, int(c.x), int(c.y));
     };
     auto stamp = [&](Gallery& g, const std::string& caption, assist::PointD c) {
-        const TPicture& part = Form2->Image3->Picture();
+        const TPicture& part = windows_.composition.Image3->Picture();
         const TPoint corner = assist::StampCorner(c, part.Width(), part.Height());
         if (!MouseDown("Form2", "Image2", corner.X, corner.Y)) return false;
         report_.parts.push_back({g.name, caption, corner.X + part.Width() / 2, corner.Y + part.Height() / 2});
@@ -218,11 +219,11 @@ bool Assistant::Parts() {
     Gallery &eye = galleries[0], &brow = galleries[1], &mouth = galleries[2];
     assist::PartCentres at = assist::PlaceParts(*face, 0, 0);
     if (!bring(eye, eye.choice->left, at.leftEye)) return false;
-    const int eyeHeight = Form2->Image3->Picture().Height();
+    const int eyeHeight = windows_.composition.Image3->Picture().Height();
     if (!pair(eye, at.leftEye, at.rightEye)) return false;
     if (!bring(brow, brow.choice->left, at.leftBrow)) return false;
     // How far above the eyes the brows go depends on both parts' heights.
-    at = assist::PlaceParts(*face, eyeHeight, Form2->Image3->Picture().Height());
+    at = assist::PlaceParts(*face, eyeHeight, windows_.composition.Image3->Picture().Height());
     if (!pair(brow, at.leftBrow, at.rightBrow)) return false;
     return bring(mouth, mouth.choice->left, at.mouth) && stamp(mouth, mouth.choice->left, at.mouth);
 }

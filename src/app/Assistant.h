@@ -10,7 +10,17 @@
 namespace qv {
 
 class TForm1;
+class TForm2;
 class TGalleryForm;
+
+// The windows the assistant drives.
+struct AssistedWindows {
+    TForm1& main;
+    TForm2& composition;
+    TGalleryForm& eyes;
+    TGalleryForm& eyebrows;
+    TGalleryForm& mouths;
+};
 
 // What the assistant did on the way to a cartoon, for a report: photo pixels for the frame and
 // the face, working-picture pixels for the rest.
@@ -35,7 +45,7 @@ struct AssistReport {
 // and changes nothing; a command that stops with a message ends the step there.
 class Assistant {
 public:
-    explicit Assistant(TForm1& form) : form_(form) {}
+    explicit Assistant(const AssistedWindows& windows) : windows_(windows), form_(windows.main) {}
 
     // Each returns true when the step went through.
     bool Frame();      // asks for a photo, opens the crop round its face
@@ -70,6 +80,7 @@ private:
     }
     bool Quiet(std::uint64_t before) const;
 
+    AssistedWindows windows_;
     TForm1& form_;
     std::vector<std::string>* recording_ = nullptr;
     AssistReport report_;

@@ -4,7 +4,7 @@ namespace qv {
 
 using namespace vcl;
 
-TForm1::TForm1() : TForm("Form1", "Quorvale ", 200, 146, 797, 596), assistant_(std::make_unique<Assistant>(*this)) {
+TForm1::TForm1() : TForm("Form1", "Quorvale ", 200, 146, 797, 596) {
     BuildLayout();
     BuildMenu();
     Route();
@@ -188,6 +188,10 @@ void TForm1::Route() {
     click("Button2", &TForm1::Button2Click);
     click("Button3", &TForm1::Button3Click);
     On("ScrollBar1", TEventKind::Change, [this](TEventArgs&) { ScrollBar1Change(); });
+    // The thumb's press and release do nothing of their own: they frame a drag, so a session
+    // makes the positions passed between them one step, whichever shell or script fires them.
+    On("ScrollBar1", TEventKind::MouseDown, [](TEventArgs&) {});
+    On("ScrollBar1", TEventKind::MouseUp, [](TEventArgs&) {});
     On("Image1", TEventKind::MouseDown, [this](TEventArgs& a) { Image1MouseDown(a.Button, a.Shift, a.X, a.Y); });
     On("Image1", TEventKind::MouseMove, [this](TEventArgs& a) { Image1MouseMove(a.Shift, a.X, a.Y); });
     On("Image1", TEventKind::MouseUp, [this](TEventArgs& a) { Image1MouseUp(a.Button, a.Shift, a.X, a.Y); });

@@ -7,6 +7,8 @@
 
 namespace qv {
 
+class TForm2;
+
 // The main window: panes, inspector labels, threshold, seed and outline controls, and the
 // menu bar with every command. Handlers are thin: the work lives in ops::, region::, face::.
 class TForm1 : public vcl::TForm {
@@ -53,6 +55,11 @@ public:
     void AutoOutline1Click();
     void AutoParts1Click();
     void AutoCartoon1Click();
+    // The assistant is made when all the windows it drives are (see StartUp); until then the
+    // assistant's menu items do nothing.
+    void SetAssistant(Assistant* assistant) { assistant_ = assistant; }
+    // The composition window the second-stage commands show and draw into (see StartUp).
+    void SetComposition(TForm2* composition) { composition_ = composition; }
     Assistant& Assist() { return *assistant_; }
     // Edit menu and session scripts (File menu): they act on the session handed in, if any.
     void SetSession(SessionCommands* session) { session_ = session; }
@@ -97,7 +104,8 @@ private:
     void Route();
     int filterWidth_ = 0;   // size of the picture held in FilterGrid
     int filterHeight_ = 0;
-    std::unique_ptr<Assistant> assistant_;
+    Assistant* assistant_ = nullptr;
+    TForm2* composition_ = nullptr;
     SessionCommands* session_ = nullptr;
     friend class TForm1Access;
 };

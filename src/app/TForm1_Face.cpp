@@ -1,7 +1,7 @@
 // Inspector, crop, outline and face commands of the main window.
 #include "TForm1.h"
 
-#include "WindowSet.h"
+#include "compose/TForm2.h"
 #include "face/BezierOutline.h"
 #include "face/CropSelection.h"
 #include "face/FaceWithHair.h"
@@ -24,6 +24,6 @@ void TForm1::Button3Click() { face::CloseOutline(*Image2); }
 void TForm1::N1Click() { face::SaveSelection(SavePictureDialog2, *Image4); }
 void TForm1::N2Click() { face::DrawBezierOutline(*Image4); }
 void TForm1::N3Click() { face::FillSkin(*Image4); }
-void TForm1::N4Click() { face::CombineFaceWithHair(*Image5, *Image4, *Form2->Image2); }
+void TForm1::N4Click() { face::CombineFaceWithHair(*Image5, *Image4, *composition_->Image2); }
 
 }  // namespace qv

@@ -2,7 +2,7 @@
 #include "TForm1.h"
 
 #include "OpenedPhotos.h"
-#include "WindowSet.h"
+#include "compose/TForm2.h"
 #include "image/PictureCommands.h"
 
 namespace qv {
@@ -17,7 +17,7 @@ void TForm1::Exit1Click() { Close(); }
 
 void TForm1::Undo1Click() { ReloadPicture(OpenPictureDialog1, *Image1); }
 
-void TForm1::OpenFormClick() { Form2->Show(); }
+void TForm1::OpenFormClick() { composition_->Show(); }
 
 void TForm1::EditUndo1Click() {
     if (session_) session_->Undo();

@@ -55,7 +55,7 @@ private:
 
 }  // namespace
 
-void OpenPhotoAtStartUp(const std::string& photo) {
+void OpenPhotoAsIfChosen(const std::string& photo) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(photo, ec);
     const std::string file = ec ? photo : absolute.lexically_normal().string();
@@ -103,6 +103,9 @@ std::unique_ptr<WindowSet> StartUp(const std::string& executablePath) {
     Form6 = set->form6_.get();
     app.Run([] { Form6->FormCreate(); });
     Form2->SetGalleries(Form3, Form4, Form5, Form6);
+    set->assistant_ = std::make_unique<Assistant>(AssistedWindows{*Form1, *Form2, *Form3, *Form4, *Form5});
+    Form1->SetAssistant(set->assistant_.get());
+    Form1->SetComposition(Form2);
     Form1->Show();
     return set;
 }

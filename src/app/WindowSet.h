@@ -33,6 +33,7 @@ private:
     std::unique_ptr<TForm4> form4_;
     std::unique_ptr<TForm5> form5_;
     std::unique_ptr<TForm6> form6_;
+    std::unique_ptr<Assistant> assistant_;  // drives the windows above, so it goes first
 };
 
 // Initialises the application object and creates the windows in order Form1 ... Form6, running
@@ -40,9 +41,10 @@ private:
 // goes on). Only the main window is made visible.
 std::unique_ptr<WindowSet> StartUp(const std::string& executablePath);
 
-// Opens a photograph given on the command line as File > Open would when its dialog returns
-// that file (made absolute, as the dialog gives it): same panes, work file, messages and
-// dialog memory. The windows must be started.
-void OpenPhotoAtStartUp(const std::string& photo);
+// Opens a photograph named outside the open dialog (on the command line, dropped on the main
+// window) as File > Open would when its dialog returns that file (made absolute, as the
+// dialog gives it): same panes, work file, messages and dialog memory. The windows must be
+// started.
+void OpenPhotoAsIfChosen(const std::string& photo);
 
 }  // namespace qv

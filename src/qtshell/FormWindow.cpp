@@ -272,7 +272,7 @@ void FormWindow::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     const std::string path = file.toStdString();
-    shell_.Dispatch([path] { OpenPhotoAtStartUp(path); });
+    shell_.Dispatch([path] { OpenPhotoAsIfChosen(path); });
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -115,6 +115,13 @@ FormWindow::View FormWindow::MakeView(vcl::TControl& control, QWidget* host) {
         connect(w, &QScrollBar::valueChanged, this, [this, bar](int value) {
             shell_.Dispatch([bar, value] { bar->SetPosition(value); });
         });
+        // The thumb's press and release are the form's events; what they frame is the session's.
+        const auto thumb = [this, bar](vcl::TEventKind kind) {
+            vcl::TEventArgs args;
+            shell_.Fire(bar->Owner(), bar->Name(), kind, args);
+        };
+        connect(w, &QScrollBar::sliderPressed, this, [thumb] { thumb(vcl::TEventKind::MouseDown); });
+        connect(w, &QScrollBar::sliderReleased, this, [thumb] { thumb(vcl::TEventKind::MouseUp); });
         v.widget = w;
         v.refresh = [w, bar] {
             const QSignalBlocker block(w);

@@ -6,7 +6,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
-#include <QScrollBar>
 #include <QStatusBar>
 
 #include "FormWindow.h"
@@ -36,21 +35,6 @@ SessionBar::SessionBar(QtShell& shell, Session& session) : shell_(shell), sessio
         if (QAction* undo = main->MenuAction("EditUndo1")) undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
         if (QAction* redo = main->MenuAction("EditRedo1"))
             redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    }
-    for (const char* name : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6"}) {
-        FormWindow* w = shell_.Window(name);
-        if (!w) continue;
-        for (const auto& c : w->Form().Controls()) {
-            if (!dynamic_cast<vcl::TScrollBar*>(c.get())) continue;
-            auto* bar = qobject_cast<QScrollBar*>(w->ControlWidget(c->Name()));
-            if (!bar) continue;
-            // Press to release of the thumb is one step, however many positions it passes.
-            connect(bar, &QScrollBar::sliderPressed, this, [this] { session_.BeginStep("Threshold"); });
-            connect(bar, &QScrollBar::sliderReleased, this, [this] {
-                session_.EndStep();
-                Update();
-            });
-        }
     }
     shell_.SetAfterSync([this] { Update(); });
     Update();

@@ -13,10 +13,6 @@ class TForm2;
 // state: open, threshold, seed, grow, outline, close, Bezier, fill, face with hair, parts.
 std::string RoadHint(const TForm1& main, const TForm2& composition, const SharedState& state);
 
-// What a person calls the command behind an event ("Region Grow", "Threshold 90").
-std::string CommandName(const vcl::TForm& form, const std::string& target, vcl::TEventKind kind,
-                        const vcl::TEventArgs& args);
-
 // Why a command left everything as it was, when the windows tell ("" when they do not).
 std::string WhyNothingChanged(const vcl::TForm& form, const std::string& target, vcl::TEventKind kind,
                               const TForm1& main, const SharedState& state);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CommandName.h"
 #include "RoadHint.h"
 #include "app/WindowSet.h"
 #include "image/SharedState.h"
@@ -18,7 +19,13 @@ namespace {
 constexpr const char* kScriptFilter = "Session scripts (*.txt);;All files (*)";
 
 bool ContinuesPress(TEventKind open, TEventKind kind) {
-    return open == TEventKind::MouseDown && (kind == TEventKind::MouseMove || kind == TEventKind::MouseUp);
+    return open == TEventKind::MouseDown &&
+           (kind == TEventKind::MouseMove || kind == TEventKind::MouseUp || kind == TEventKind::Change);
+}
+
+bool IsThumb(const TForm& form, const std::string& target, TEventKind kind) {
+    return (kind == TEventKind::MouseDown || kind == TEventKind::MouseUp) &&
+           dynamic_cast<const TScrollBar*>(form.FindControl(target));
 }
 
 }  // namespace
@@ -40,6 +47,7 @@ Session::~Session() {
 }
 
 Session::Role Session::RoleOf(const TForm& form, const std::string& target, TEventKind kind) const {
+    if (IsThumb(form, target, kind)) return Role::Thumb;
     if (kind != TEventKind::Click || form.Name() != "Form1") return Role::Command;
     if (target == "EditUndo1") return Role::Undo;
     if (target == "EditRedo1") return Role::Redo;
@@ -55,6 +63,15 @@ void Session::BeginStep(const std::string& label) {
 void Session::EndStep() {
     history_.End();
     UpdateMenu();
+}
+
+void Session::OpenPress(const TForm& form, const std::string& target, TEventKind kind, const std::string& label) {
+    EndOpenStep();
+    open_ = true;
+    openForm_ = form.Name();
+    openTarget_ = target;
+    openKind_ = kind;
+    history_.Begin(label);
 }
 
 void Session::EndOpenStep() {
@@ -170,18 +187,15 @@ void Session::BeforeEvent(TForm& form, const std::string& target, TEventKind kin
     const bool inPress = open_ && form.Name() == openForm_ && target == openTarget_;
     if (kind == TEventKind::MouseMove && !inPress) {
         ctx.role = Role::Hover;  // not a step of its own; what it changes joins the baseline
+    } else if (ctx.role == Role::Thumb) {
+        if (kind == TEventKind::MouseDown) OpenPress(form, target, kind, CommandName(form, target, kind, args));
     } else if (ctx.role == Role::Command) {
         const bool continues =
             open_ && form.Name() == openForm_ && target == openTarget_ && ContinuesPress(openKind_, kind);
         if (!continues) EndOpenStep();
         const std::string name = CommandName(form, target, kind, args);
-        if (!open_ && kind == TEventKind::MouseDown && form.Handles(target, TEventKind::MouseUp)) {
-            open_ = true;
-            openForm_ = form.Name();
-            openTarget_ = target;
-            openKind_ = kind;
-            history_.Begin(name);
-        }
+        if (!open_ && kind == TEventKind::MouseDown && form.Handles(target, TEventKind::MouseUp))
+            OpenPress(form, target, kind, name);
         history_.Begin(name, kind == TEventKind::Text ? form.Name() + "." + target : "");
     } else {
         EndOpenStep();
@@ -200,6 +214,8 @@ void Session::AfterEvent(TForm& form, const std::string& target, TEventKind kind
         if (inPress && kind == TEventKind::MouseUp) EndOpenStep();
     } else if (ctx.role == Role::Hover) {
         history_.Absorb();
+    } else if (ctx.role == Role::Thumb && inPress && kind == TEventKind::MouseUp) {
+        EndOpenStep();
     }
     if (recorder_ && ctx.role != Role::Session && !(hover && !recordHoverMoves)) recorder_->Event(form, target, kind, args);
 

@@ -24,7 +24,8 @@ class WindowSet;
 //
 // Steps: every outermost event is one undo step when it changed anything. A press on a pane
 // that has a release handler (the crop) lasts until that release; key after key typed into one
-// edit box makes one step. BeginStep / EndStep group more (a threshold drag, an assistant step).
+// edit box makes one step; so do the positions a scroll bar's thumb passes between its press
+// and release. BeginStep / EndStep group more.
 class Session : public vcl::EventObserver, public vcl::ForwardingWindowSystem, public SessionCommands {
 public:
     explicit Session(WindowSet& windows, std::size_t undoByteLimit = UndoHistory::kDefaultByteLimit);
@@ -77,8 +78,11 @@ public:
     void ShowMessage(const std::string& title, const std::string& text) override;
 
 private:
-    enum class Role { Command, Hover, Undo, Redo, Session };
+    // Thumb: the press or release of a scroll bar's thumb, which frames one step.
+    enum class Role { Command, Hover, Undo, Redo, Session, Thumb };
     Role RoleOf(const vcl::TForm& form, const std::string& target, vcl::TEventKind kind) const;
+    // A press that lasts until its release: one step from here to there.
+    void OpenPress(const vcl::TForm& form, const std::string& target, vcl::TEventKind kind, const std::string& label);
     void EndOpenStep();
     void UpdateMenu();
     std::optional<std::string> Answered(std::optional<std::string> answer);
