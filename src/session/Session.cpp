@@ -217,7 +217,11 @@ void Session::AfterEvent(TForm& form, const std::string& target, TEventKind kind
     } else if (ctx.role == Role::Thumb && inPress && kind == TEventKind::MouseUp) {
         EndOpenStep();
     }
-    if (recorder_ && ctx.role != Role::Session && !(hover && !recordHoverMoves)) recorder_->Event(form, target, kind, args);
+    // A thumb's release is left out of recordings: on replay the next event ends the step the
+    // press opened, as it ends a typing step.
+    const bool release = ctx.role == Role::Thumb && kind == TEventKind::MouseUp;
+    if (recorder_ && ctx.role != Role::Session && !release && !(hover && !recordHoverMoves))
+        recorder_->Event(form, target, kind, args);
 
     if (ctx.role == Role::Command && !hover && kind != TEventKind::DragOver) {
         const std::string name = CommandName(form, target, kind, args);

@@ -37,13 +37,16 @@ TEST_F(Thumb, ADragIsOneStepAndItsRecordingReplaysAsOneStep) {
 
     const std::string script = ReadAll(recording);
     EXPECT_NE(script.find("mouse down Form1.ScrollBar1 0 0\nscroll Form1.ScrollBar1 40\n"), std::string::npos) << script;
-    EXPECT_NE(script.find("scroll Form1.ScrollBar1 95\nmouse up Form1.ScrollBar1 0 0\n"), std::string::npos) << script;
+    EXPECT_EQ(script.find("mouse up"), std::string::npos) << script;
 
     session->Undo();
     EXPECT_EQ(Differences(before, Snap()), "");
-    ASSERT_EQ(Run(script), 0) << printed.str();
-    EXPECT_EQ(session->History().UndoCount(), 2u) << "the replayed drag is one step";
+    // Replayed, the press opens one step that the next event ends.
+    ASSERT_EQ(Run(script + "click Form1.GrayScale1\n"), 0) << printed.str();
+    EXPECT_EQ(session->History().UndoCount(), 3u);
+    session->Undo();
     EXPECT_EQ(Differences(dragged, Snap()), "");
+    EXPECT_EQ(session->History().UndoLabel(), "Threshold");
     session->Undo();
     EXPECT_EQ(Differences(before, Snap()), "");
 }
