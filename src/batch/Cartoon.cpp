@@ -56,6 +56,30 @@ std::vector<std::string> Photos(const std::vector<std::string>& inputs) {
 
 std::string NameOf(const std::string& photo) { return fs::path(photo).stem().string(); }
 
+// The files a photo's cartoon writes into the output folder.
+std::vector<std::string> OutputNames(const std::string& name) {
+    return {name + ".png", name + ".face.png", name + ".qvb", name + ".json"};
+}
+
+fs::path SameFile(const fs::path& p) {
+    std::error_code ec;
+    const fs::path canonical = fs::weakly_canonical(fs::absolute(p), ec);
+    return ec ? fs::absolute(p).lexically_normal() : canonical;
+}
+
+// Why a photo is refused before a worker sees it, or nothing. No output may replace an input.
+std::string Refusal(const std::string& photo, const std::string& outDir, const std::map<fs::path, std::string>& inputs,
+                    std::map<std::string, std::string>& names) {
+    std::error_code ec;
+    if (!fs::is_regular_file(photo, ec)) return "no such photo";
+    const std::string name = NameOf(photo);
+    for (const std::string& file : OutputNames(name))
+        if (const auto it = inputs.find(SameFile(fs::path(outDir) / file)); it != inputs.end())
+            return "writing " + file + " would replace the photo " + it->second;
+    if (auto [it, fresh] = names.emplace(name, photo); !fresh) return "its name " + name + " is taken by " + it->second;
+    return {};
+}
+
 // A fresh data root for one photo: its own work folder, the caller's galleries linked in.
 fs::path MakePrivateRoot(const std::string& galleriesRoot) {
     std::string pattern = (fs::temp_directory_path() / "quorvale-cartoon-XXXXXX").string();
@@ -136,6 +160,8 @@ int RunCartoonCommand(const BatchOptions& options, const std::string& executable
     for (std::size_t i = std::size_t(options.shard); i < all.size(); i += std::size_t(options.shards))
         photos.push_back(all[i]);
 
+    std::map<fs::path, std::string> inputs;  // every photo of the run, shards included
+    for (const std::string& photo : all) inputs.emplace(SameFile(photo), photo);
     Tally tally(int(photos.size()));
     std::map<std::string, std::string> names;  // output name -> photo
     std::vector<fs::path> roots(photos.size());
@@ -152,12 +178,7 @@ int RunCartoonCommand(const BatchOptions& options, const std::string& executable
     hooks.next = [&]() -> std::optional<WorkerPool::Job> {
         while (next < photos.size()) {
             const std::size_t i = next++;
-            const std::string name = NameOf(photos[i]);
-            std::string refused;
-            if (!fs::is_regular_file(photos[i], ec)) refused = "no such photo";
-            else if (auto [it, fresh] = names.emplace(name, photos[i]); !fresh)
-                refused = "its name " + name + " is taken by " + it->second;
-            if (!refused.empty()) {
+            if (const std::string refused = Refusal(photos[i], common.outDir, inputs, names); !refused.empty()) {
                 tally.Failed(photos[i], refused);
                 tally.Done();
                 continue;

@@ -350,6 +350,24 @@ TEST_F(CartoonBatch, MissingDetectorFilesFailEachPhotoWithAReason) {
             << missing.out;
 }
 
+// Writing into the photos' own folder: a photo that one of a cartoon's files would write over
+// (b.face.png by b.bmp's face, or by its own picture) stays as it was, and the photo whose
+// cartoon it would be fails with the reason.
+TEST_F(CartoonBatch, NoOutputReplacesAPhoto) {
+    std::ofstream(photos / "b.face.png") << "a photo of its own";
+    const BatchRun r = Cartoon("--out photos photos/a.bmp photos/b.bmp photos/b.face.png");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(LastLine(r.out), "1 cartoons, 2 failed") << r.out;
+    EXPECT_NE(r.out.find("photos/b.bmp: writing b.face.png would replace the photo photos/b.face.png"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("photos/b.face.png: writing b.face.png would replace the photo photos/b.face.png"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(Bytes(photos / "b.face.png"), "a photo of its own");
+    EXPECT_FALSE(fs::exists(photos / "b.png"));
+    EXPECT_TRUE(fs::exists(photos / "a.face.png"));
+}
+
 TEST_F(CartoonBatch, MalformedCommandsExitWithTwo) {
     for (const char* args : {"", "--jobs 0 photos", "--shard 2/2 photos", "--shard x photos", "--frobnicate photos", "--out"}) {
         const BatchRun r = Cartoon(args);
