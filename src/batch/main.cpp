@@ -1,5 +1,6 @@
 // quorvale-batch [OPTION]... SCRIPT | -: builds the windows headless, as start-up does, and runs
 // one event a line from the script.
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include "app/WindowSet.h"
 #include "batch/BatchRunner.h"
 #include "batch/Cartoon.h"
+#include "batch/RecordingFile.h"
 #include "cli/ProgramOptions.h"
 #include "cli/ProgramStart.h"
 #include "platform/HeadlessWindowSystem.h"
@@ -32,11 +34,12 @@ int main(int argc, char** argv) {
         }
         script = &file;
     }
-    std::unique_ptr<std::ofstream> recording;
+    std::unique_ptr<qv::RecordingFile> recording;
     if (!options.record.empty()) {
-        recording = std::make_unique<std::ofstream>(options.record, std::ios::binary | std::ios::trunc);
-        if (!*recording) {
-            std::cerr << "quorvale-batch: cannot write " << options.record << '\n';
+        std::string problem;
+        recording = qv::RecordingFile::Open(options.record, options.script, problem);
+        if (!recording) {
+            std::cerr << "quorvale-batch: " << problem << '\n';
             return 2;
         }
     }
@@ -47,10 +50,15 @@ int main(int argc, char** argv) {
     };
     vcl::SetWindowSystem(&ws);
     auto windows = qv::StartUp(argv[0]);
-    const int scriptStatus = qv::RunBatchSession(*script, std::cout, std::cerr, *windows, ws, std::move(recording));
+    const int scriptStatus =
+        qv::RunBatchSession(*script, std::cout, std::cerr, *windows, ws, recording ? recording->Stream() : nullptr);
     windows.reset();
     // A message box of start-up (a damaged part in a gallery, say) counts like one of the script.
-    const int status = qv::BatchExitStatus(scriptStatus, ws);
+    int status = qv::BatchExitStatus(scriptStatus, ws);
+    if (recording && !recording->Finish()) {
+        std::cerr << "quorvale-batch: cannot write " << options.record << '\n';
+        status = std::max(status, 1);
+    }
     vcl::SetWindowSystem(nullptr);
     return status;
 }

@@ -1,7 +1,10 @@
 // Undo, redo and session scripts through the quorvale-batch program itself.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "UndoFixture.h"
@@ -205,6 +208,37 @@ TEST(SessionBatch, RecordNeedsAWritableFile) {
     const BatchRun run = RunBatch(root, "", "--record no/such/folder/out.txt");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "quorvale-batch: cannot write no/such/folder/out.txt\n");
+}
+
+// --record never truncates what it may not replace: the script itself, by its name or a link,
+// or a named pipe (which would also hold the run at its opening).
+TEST(SessionBatch, RecordRefusesToReplaceTheScriptOrAPipe) {
+    TempRoot root;
+    const std::string script = "print Form1.ScrollBar1\n";
+    std::filesystem::create_symlink("script.txt", root.Path() / "link.txt");
+    ASSERT_EQ(::mkfifo((root.Path() / "pipe").c_str(), 0600), 0);
+    const struct {
+        const char* out;
+        const char* said;
+    } cases[] = {
+        {"script.txt", "quorvale-batch: --record script.txt would replace the script script.txt\n"},
+        {"link.txt", "quorvale-batch: --record link.txt would replace the script script.txt\n"},
+        {"pipe", "quorvale-batch: cannot write pipe: not a regular file\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out);
+        const BatchRun run = RunBatch(root, script, std::string("--record ") + c.out);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, c.said);
+        EXPECT_EQ(FileText(root.Path() / "script.txt"), script);
+    }
+    // A recording that was written leaves nothing else beside it.
+    ASSERT_EQ(RunBatch(root, script, "--record out.txt").status, 0);
+    EXPECT_EQ(FileText(root.Path() / "out.txt"), "# quorvale session\n");
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(root.Path())) names.insert(e.path().filename().string());
+    EXPECT_EQ(names.count("out.txt"), 1u);
+    for (const std::string& n : names) EXPECT_EQ(n.rfind("out.txt.", 0), std::string::npos) << n;
 }
 
 }  // namespace qv::test
