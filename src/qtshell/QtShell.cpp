@@ -1,5 +1,7 @@
 #include "QtShell.h"
 
+#include "CompanionWindows.h"
+#include "EditKeys.h"
 #include "FormWindow.h"
 #include "WindowKeys.h"
 #include "platform/Application.h"
@@ -10,6 +12,8 @@ QtShell::QtShell(const std::vector<vcl::TForm*>& forms) {
     for (vcl::TForm* form : forms)
         if (form) windows_.push_back(std::make_unique<FormWindow>(*form, *this));
     InstallWindowKeys(*this);
+    InstallEditKeys(*this);
+    KeepCompanionsInFront(*this);
 }
 
 std::vector<FormWindow*> QtShell::Windows() const {

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include <QAction>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QStatusBar>
@@ -32,9 +31,6 @@ SessionBar::SessionBar(QtShell& shell, Session& session) : shell_(shell), sessio
         // Taller by what the bar took, so the panes keep the room they had.
         if (main->layout()) main->layout()->activate();
         main->resize(main->width(), main->height() + roomBefore - main->centralWidget()->height());
-        if (QAction* undo = main->MenuAction("EditUndo1")) undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-        if (QAction* redo = main->MenuAction("EditRedo1"))
-            redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     }
     shell_.SetAfterSync([this] { Update(); });
     Update();

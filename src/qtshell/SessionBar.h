@@ -9,7 +9,7 @@ class QtShell;
 class Session;
 
 // The session in the real windows: the status line under the main window's panes (the window
-// grows by its height, so no control moves), the Edit menu's keys, the enabled state of every
+// grows by its height, so no control moves), the enabled state of every
 // menu item after each event, and a thumb drag on a scroll bar kept as one undo step.
 class SessionBar : public QObject {
     Q_OBJECT
