@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -223,7 +225,14 @@ void FormWindow::SetZoom(Zoom zoom) {
     }
     FlowLabels();
     UpdateExtents();
+    // Scroll areas lay out their bars again at the breadth the zoom gives them.
+    for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>()) {
+        QEvent change(QEvent::StyleChange);
+        QCoreApplication::sendEvent(area, &change);
+    }
     if (layout()) layout()->activate();
+    // A maximised (or full-screen) window keeps the whole screen; its client area scrolls.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     const QSize chrome = size() - centralWidget()->size();
     QSize wanted = QSize(zoom_.ToScreen(unzoomedClient_.width()), zoom_.ToScreen(unzoomedClient_.height())) + chrome;
     // An enlarged window stays on the screen, moved back onto it where it would run off; its

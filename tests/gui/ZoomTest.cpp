@@ -1,10 +1,15 @@
 // Zoom: the main and composition windows scale, pictures are drawn with every pixel repeated,
 // and every mouse position on a pane reaches the handlers as the picture pixel under it.
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QCoreApplication>
+#include <QFontInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -25,8 +30,12 @@ namespace {
 // Every test starts and ends without a stored zoom, so no other window test starts zoomed.
 class GuiZoom : public ::testing::Test {
 protected:
-    void SetUp() override { QSettings().remove(ZoomMenu::kSettingKey); }
-    void TearDown() override { QSettings().remove(ZoomMenu::kSettingKey); }
+    void SetUp() override { Forget(); }
+    void TearDown() override { Forget(); }
+    static void Forget() {
+        QSettings().remove(ZoomMenu::kSettingKey);
+        QSettings().remove(ZoomMenu::kMaximisedKey);
+    }
 
     static void Choose(ZoomMenu& zoom, int percent) {
         QAction* item = zoom.Action(percent);
@@ -249,6 +258,72 @@ TEST_F(GuiZoom, TheChoiceIsKeptForTheNextStart) {
     ZoomMenu zoom(s.Shell());
     EXPECT_EQ(zoom.Current().percent, 100);
     EXPECT_EQ(s.Window("Form1").CurrentZoom().percent, 100);
+}
+
+TEST_F(GuiZoom, AMaximisedWindowStaysMaximisedAndIsRememberedSo) {
+    {
+        GuiSession s;
+        FormWindow& main = s.Window("Form1");
+        ZoomMenu zoom(s.Shell());
+        main.showMaximized();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main.isMaximized(); }));
+        const QRect room = main.screen()->availableGeometry();
+        for (int percent : {200, 300, 150, 100}) {
+            SCOPED_TRACE(percent);
+            Choose(zoom, percent);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(main.isMaximized());
+            EXPECT_TRUE(room.contains(main.frameGeometry()));
+        }
+        Choose(zoom, 200);
+    }
+    EXPECT_TRUE(QSettings().value(ZoomMenu::kMaximisedKey).toBool());
+    {
+        GuiSession s;
+        ZoomMenu zoom(s.Shell());
+        FormWindow& main = s.Window("Form1");
+        EXPECT_TRUE(main.windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(main.CurrentZoom().percent, 200);
+        main.showNormal();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main.isMaximized(); }));
+    }
+    EXPECT_FALSE(QSettings().value(ZoomMenu::kMaximisedKey).toBool());
+    GuiSession s;
+    ZoomMenu zoom(s.Shell());
+    EXPECT_FALSE(s.Window("Form1").windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(GuiZoom, MenusAndScrollBarsScaleWithTheWindow) {
+    GuiSession s;
+    FormWindow& main = s.Window("Form1");
+    QMenu* file = main.findChild<QMenu*>("File1");
+    ASSERT_NE(file, nullptr);
+    // The scroll bars of the client area, a scroll box and the outline list.
+    const std::vector<QAbstractScrollArea*> areas = {static_cast<QAbstractScrollArea*>(main.ScrollArea()),
+                                                     s.Widget<QAbstractScrollArea>("Form1", "ScrollBox1"),
+                                                     s.Widget<QAbstractScrollArea>("Form1", "ListBox1")};
+    for (QAbstractScrollArea* area : areas) ASSERT_NE(area, nullptr);
+    const auto breadth = [](QAbstractScrollArea* area) { return area->verticalScrollBar()->sizeHint().width(); };
+    std::vector<int> plain;
+    for (QAbstractScrollArea* area : areas) plain.push_back(breadth(area));
+    const int plainText = QFontInfo(file->font()).pixelSize();
+    const int plainMenuHeight = file->sizeHint().height();
+    ZoomMenu zoom(s.Shell());
+    for (int percent : {200, 300, 100}) {
+        SCOPED_TRACE(percent);
+        Choose(zoom, percent);
+        const Zoom z{percent};
+        for (std::size_t i = 0; i < areas.size(); ++i) EXPECT_EQ(breadth(areas[i]), z.ToScreen(plain[i])) << i;
+        EXPECT_NEAR(QFontInfo(file->font()).pixelSize(), plainText * percent / 100.0, 1.0);
+        if (percent == 100) EXPECT_EQ(file->sizeHint().height(), plainMenuHeight);
+        // Taller by at least half the zoom (the style's fixed paddings stay as they are).
+        else EXPECT_GT(file->sizeHint().height(), plainMenuHeight * (100 + (percent - 100) / 2) / 100);
+    }
+    // The part galleries keep their size, and so do their scroll bars.
+    Choose(zoom, 200);
+    auto* gallery = s.Widget<QAbstractScrollArea>("Form3", "ListView1");
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(breadth(gallery), plain[0]);
 }
 
 }  // namespace
