@@ -70,21 +70,25 @@ void GalleryListWidget::Refresh() {
 }
 
 void GalleryListWidget::startDrag(Qt::DropActions) {
-    const int row = currentRow();
-    if (row < 0 || row >= int(model_.Items().size())) return;
+    if (QDrag* drag = PartDrag(currentRow())) drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+QDrag* GalleryListWidget::PartDrag(int row) {
+    if (row < 0 || row >= int(model_.Items().size())) return nullptr;
     if (model_.Selected() != row) shell_.Dispatch([this, row] { model_.Select(row); });
     auto* mime = new QMimeData;
     mime->setData(kPartMimeType, EncodePartDrag({QString::fromStdString(model_.Owner().Name()),
                                                  QString::fromStdString(model_.Name()), row}));
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
-    // The dragged item's tile stays under the cursor while it moves.
+    // The dragged item's tile hangs from the cursor by its top-left corner, where a click
+    // stamps the part.
     const QPixmap tile = TilePixmap(model_, model_.Items()[std::size_t(row)].ImageIndex);
     if (!tile.isNull()) {
         drag->setPixmap(tile);
-        drag->setHotSpot(QPoint(tile.width() / 2, tile.height() / 2));
+        drag->setHotSpot(QPoint(0, 0));
     }
-    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    return drag;
 }
 
 }  // namespace qv

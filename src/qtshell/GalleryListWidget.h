@@ -7,6 +7,8 @@
 
 #include "platform/Controls.h"
 
+class QDrag;
+
 namespace qv {
 
 class QtShell;
@@ -20,6 +22,8 @@ public:
     vcl::TListView& Model() const { return model_; }
     // Brings items and selection up to date with the model.
     void Refresh();
+    // Selects row and makes the drag of its part (not yet started); nullptr for no item.
+    QDrag* PartDrag(int row);
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;

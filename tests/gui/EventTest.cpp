@@ -1,6 +1,7 @@
 // Real input reaches the handlers through the routing table, and what they change shows.
 #include <filesystem>
 
+#include <QDrag>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -243,6 +244,20 @@ TEST(GuiEvents, PanesRefuseDragsThatAreNotParts) {
     QCoreApplication::sendEvent(s.Widget<QWidget>("Form1", "Image2"), &enter);
     EXPECT_FALSE(enter.isAccepted());
     EXPECT_EQ(Form2->Image3->Picture().Width(), 0);
+}
+
+TEST(GuiEvents, TheDraggedPartHangsFromThePointerByTheCornerItIsStampedWith) {
+    GuiSession s(OneEyePart);
+    auto* list = s.Widget<GalleryListWidget>("Form3", "ListView1");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->PartDrag(3), nullptr);
+    QDrag* drag = list->PartDrag(0);
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(Form3->ListView1->Selected(), 0);
+    EXPECT_FALSE(drag->pixmap().isNull());
+    EXPECT_EQ(drag->hotSpot(), QPoint(0, 0));
+    EXPECT_TRUE(drag->mimeData()->hasFormat(kPartMimeType));
+    delete drag;
 }
 
 }  // namespace
