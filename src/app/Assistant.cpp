@@ -114,6 +114,7 @@ bool Assistant::Frame() {
     if (!assist::Detector()) return Say(kNoDetectorMessage);
     TOpenPictureDialog ask;
     ask.FileName = form_.OpenPictureDialog1.FileName;
+    ask.StartAt = form_.OpenPictureDialog1.StartAt;
     if (!ask.Execute()) return false;
     const std::string photoPath = ask.FileName;
     const TBitmap photo = LoadPictureFile(photoPath);

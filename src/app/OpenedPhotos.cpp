@@ -20,8 +20,10 @@ std::optional<std::string>& ReportedAs() {
 
 void SetPhotoOpenedListener(PhotoOpenedListener listener) { Listener() = std::move(listener); }
 
-void NotePhotoOpened(const std::string& path) {
-    if (Listener()) Listener()(ReportedAs() ? *ReportedAs() : path);
+std::string NotePhotoOpened(const std::string& path) {
+    const std::string photo = ReportedAs() ? *ReportedAs() : path;
+    if (Listener()) Listener()(photo);
+    return photo;
 }
 
 ReportOpenAs::ReportOpenAs(std::string photo) : saved_(std::move(ReportedAs())) { ReportedAs() = std::move(photo); }

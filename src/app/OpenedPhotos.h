@@ -9,7 +9,8 @@ namespace qv {
 // the dialog, dropped, given on the command line, or the photo the assistant framed.
 using PhotoOpenedListener = std::function<void(const std::string& path)>;
 void SetPhotoOpenedListener(PhotoOpenedListener listener);
-void NotePhotoOpened(const std::string& path);
+// Returns the photo as reported.
+std::string NotePhotoOpened(const std::string& path);
 
 // While one lives, an Open is reported as this photo: the assistant opens a framed copy of it
 // from the work folder, which is not what the user chose.

@@ -8,7 +8,9 @@
 namespace qv {
 
 void TForm1::Open1Click() {
-    if (OpenPicture(OpenPictureDialog1, *Image1, *Image2, *Image5)) NotePhotoOpened(OpenPictureDialog1.FileName);
+    // After a framed open FileName is the crop in the work folder; the next dialog opens at the photo.
+    if (OpenPicture(OpenPictureDialog1, *Image1, *Image2, *Image5))
+        OpenPictureDialog1.StartAt = NotePhotoOpened(OpenPictureDialog1.FileName);
 }
 
 void TForm1::Save1Click() { SavePaneAs(SavePictureDialog1, *Image3); }

@@ -16,7 +16,7 @@ using namespace vcl;
 
 namespace {
 
-constexpr const char* kScriptFilter = "Session scripts (*.txt);;All files (*)";
+constexpr const char* kScriptFilter = "Session scripts (*.qvb);;All files (*)";
 
 bool ContinuesPress(TEventKind open, TEventKind kind) {
     return open == TEventKind::MouseDown &&

@@ -9,8 +9,9 @@ namespace qv::test {
 
 GuiSession::GuiSession(const std::function<void(TempRoot&)>& prepare) {
     if (prepare) prepare(root_);
-    ws_.SetDialogHook([this](QtWindowSystem::DialogKind kind, const std::string& filter, const std::string&) {
+    ws_.SetDialogHook([this](QtWindowSystem::DialogKind kind, const std::string& filter, const std::string& start) {
         dialogs.emplace_back(kind, filter);
+        startPaths.push_back(start);
         if (answers_.empty()) return std::optional<std::string>();
         auto answer = answers_.front();
         answers_.erase(answers_.begin());

@@ -46,6 +46,7 @@ public:
 
     void QueueAnswer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
     std::vector<std::pair<QtWindowSystem::DialogKind, std::string>> dialogs;  // kind and filter asked
+    std::vector<std::string> startPaths;  // where each dialog was asked to start
     std::vector<SeenBox> boxes;
 
 private:
