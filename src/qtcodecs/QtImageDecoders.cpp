@@ -16,6 +16,13 @@ namespace {
 
 bool TooLarge(std::int64_t width, std::int64_t height) { return width * height > vcl::kMaxPixels; }
 
+// Whether the reader's allocation limit refuses a picture of this size at bytesPerPixel: the
+// reader then fails without saying why, and the user is told the picture is too large.
+bool OverReaderLimit(QSize size, int bytesPerPixel) {
+    const std::int64_t limit = std::int64_t(QImageReader::allocationLimit()) * 1024 * 1024;
+    return limit > 0 && std::int64_t(size.width()) * size.height() * bytesPerPixel > limit;
+}
+
 vcl::TBitmap Decode(std::span<const std::uint8_t> bytes, const char* format) {
     const std::string name(format);
     // Our own look at the blocks first: the readers take a file that ends early for a whole
@@ -34,9 +41,13 @@ vcl::TBitmap Decode(std::span<const std::uint8_t> bytes, const char* format) {
     {
         const LibraryQuiet quiet;
         const QSize size = reader.size();
-        if (size.isValid() && TooLarge(size.width(), size.height()))
+        // Four bytes a pixel: the readers decode colour into 32-bit pictures.
+        if (size.isValid() && (TooLarge(size.width(), size.height()) || OverReaderLimit(size, 4)))
             throw vcl::EPlatformError("The picture is too large to open");
         image = reader.read();
+        // Deeper pictures (16 bits a channel) take up to eight.
+        if (image.isNull() && size.isValid() && OverReaderLimit(size, 8))
+            throw vcl::EPlatformError("The picture is too large to open");
     }
     if (image.isNull()) throw vcl::EPlatformError(std::string("The picture could not be read (") + format + ")");
     if (TooLarge(image.width(), image.height()))

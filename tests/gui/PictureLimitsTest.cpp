@@ -1,8 +1,10 @@
 // A picture file whose header claims a huge picture is refused from the header, before any
 // pixel memory is taken: the loader checks the size the toolkit's reader reports against the
-// 2^28-pixel limit, and the toolkit's own allocation limit stands behind it for the rest.
+// 2^28-pixel limit and against the toolkit's own allocation limit, which stands behind both.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QImageReader>
 
 #include <cstdint>
@@ -62,6 +64,26 @@ Bytes GifClaiming(std::uint16_t w, std::uint16_t h) {
     return gif;
 }
 
+// A small colour JPEG whose frame header is rewritten to claim w x h: whole in structure, so the
+// reader reports that size.
+Bytes JpegClaiming(std::uint16_t w, std::uint16_t h) {
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(QColor(200, 120, 40));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "JPEG");
+    Bytes jpeg(buffer.data().begin(), buffer.data().end());
+    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = std::uint8_t(h >> 8);
+            jpeg[i + 6] = std::uint8_t(h);
+            jpeg[i + 7] = std::uint8_t(w >> 8);
+            jpeg[i + 8] = std::uint8_t(w);
+            return jpeg;
+        }
+    return {};
+}
+
 // Peak resident size in kB since the last reset.
 long PeakKb() {
     std::ifstream status("/proc/self/status");
@@ -87,8 +109,10 @@ TEST(PictureLimits, HeadersClaimingHugePicturesAreRefusedWithoutTakingTheirMemor
         {"huge.png", PngClaiming(20000, 20000), "The picture is too large to open"},
         // Beyond what the PNG reader takes as a width at all: it reports no size and fails.
         {"wide.png", PngClaiming(0x7FFFFFFFu, 1), "The picture could not be read (png)"},
-        // 2^28 pixels exactly is within our limit; the toolkit's allocation limit refuses it.
-        {"limit.png", PngClaiming(16384, 16384), "The picture could not be read (png)"},
+        // 2^28 pixels exactly is within our limit; the toolkit's allocation limit refuses it, and
+        // that is a picture too large as well.
+        {"limit.png", PngClaiming(16384, 16384), "The picture is too large to open"},
+        {"photo.jpg", JpegClaiming(8000, 10000), "The picture is too large to open"},
         {"huge.gif", GifClaiming(65535, 65535), "The picture is too large to open"},
     };
     for (const Case& c : cases) {
