@@ -75,7 +75,12 @@ protected:
     BatchRun Cartoon(const std::string& args) { return RunBatchArgs("--cartoon " + args); }
 
     BatchRun RunBatchArgs(const std::string& args, const std::string& environment = "") {
-        const std::string command = "cd '" + root.Path().string() + "' && " + environment + "'" QUORVALE_BATCH_EXE "' " + args + " 2>&1";
+        return RunInRoot(environment + "'" QUORVALE_BATCH_EXE "' " + args);
+    }
+
+    // A shell command run in the root's folder, its output and errors together.
+    BatchRun RunInRoot(const std::string& line) {
+        const std::string command = "cd '" + root.Path().string() + "' && " + line + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         BatchRun r{-1, ""};
         if (!pipe) return r;
@@ -376,6 +381,36 @@ TEST_F(CartoonBatch, MalformedCommandsExitWithTwo) {
     }
     // The cartoon options without --cartoon.
     EXPECT_EQ(RunBatchArgs("--jobs 2 script.txt").status, 2);
+}
+
+// The README's GNU parallel example, on this machine (`--sshlogin :`) in place of three others.
+TEST_F(CartoonBatch, GnuParallelShardsMakeEachPhotoOnceAsOneRunDoes) {
+    ASSERT_EQ(std::system("command -v parallel >/dev/null 2>&1"), 0) << "GNU parallel is not installed (make deps installs it)";
+    ASSERT_EQ(Cartoon("--out whole photos").status, 0);
+    const std::string command = "parallel --sshlogin : --workdir . '" QUORVALE_BATCH_EXE
+                                "' --cartoon --shard {}/3 --out cartoons{} photos ::: 0 1 2 </dev/null";
+    const BatchRun r = RunInRoot(command);
+    ASSERT_EQ(r.status, 0) << r.out;
+    // A report's time differs from run to run; everything else is the same.
+    const auto timeless = [](std::string json) {
+        const std::size_t at = json.find("\"ms\": ");
+        return at == std::string::npos ? json : json.substr(0, at);
+    };
+    std::multiset<std::string> made;
+    for (int shard = 0; shard < 3; ++shard) {
+        const fs::path out = root.Path() / ("cartoons" + std::to_string(shard));
+        ASSERT_TRUE(fs::is_directory(out)) << out;
+        for (const std::string& n : Names(out)) {
+            made.insert(n);
+            const std::string mine = Bytes(out / n), one = Bytes(root.Path() / "whole" / n);
+            EXPECT_EQ(fs::path(n).extension() == ".json" ? timeless(mine) : mine,
+                      fs::path(n).extension() == ".json" ? timeless(one) : one)
+                << n;
+        }
+    }
+    const std::set<std::string> whole = Names(root.Path() / "whole");
+    EXPECT_EQ(made.size(), whole.size()) << "a photo made twice or not at all";
+    EXPECT_EQ(std::set<std::string>(made.begin(), made.end()), whole);
 }
 
 }  // namespace
