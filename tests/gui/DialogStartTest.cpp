@@ -5,7 +5,7 @@
 
 #include "AssistSupport.h"
 #include "GuiSession.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "image/WorkFiles.h"
 
 namespace qv::test {
