@@ -1,10 +1,15 @@
 #include "CaptionLanguage.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QSettings>
 #include <QTranslator>
 
+#include <memory>
+#include <vector>
+
 #include "FormWindow.h"
+#include "session/StatusWords.h"
 
 namespace qv {
 
@@ -12,8 +17,38 @@ namespace {
 
 constexpr const char* kSettingKey = "view/language";
 constexpr const char* kEnglishCaptions = ":/i18n/quorvale_en.qm";
+// The words the program adds (status line, dialog filters, its own messages) are written in
+// English; in Chinese they come from here, and the toolkit's own dialogs from its catalogue.
+constexpr const char* kChineseWords = ":/i18n/quorvale_zh.qm";
+constexpr const char* kToolkitChinese = "qt_zh_TW";
 
 QTranslator* english = nullptr;  // installed while English is in use
+std::vector<QTranslator*> chinese;  // installed while Chinese is in use
+
+void DropTranslators(std::vector<QTranslator*>& translators) {
+    for (QTranslator* t : translators) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+    translators.clear();
+}
+
+// The Chinese words, and the toolkit's Chinese where it is installed.
+void InstallChinese() {
+    if (!chinese.empty()) return;
+    SetWordsTranslator([](const std::string& english) {
+        return QCoreApplication::translate("qv::StatusWords", english.c_str()).toStdString();
+    });
+    const std::pair<QString, QString> catalogues[] = {
+        {QString::fromLatin1(kChineseWords), QString()},
+        {QString::fromLatin1(kToolkitChinese), QLibraryInfo::path(QLibraryInfo::TranslationsPath)}};
+    for (const auto& [file, folder] : catalogues) {
+        auto translator = std::make_unique<QTranslator>(qApp);
+        if (!translator->load(file, folder)) continue;
+        QCoreApplication::installTranslator(translator.get());
+        chinese.push_back(translator.release());
+    }
+}
 
 }  // namespace
 
@@ -24,21 +59,38 @@ QString Caption(const std::string& form, const std::string& text) {
 
 CaptionLanguage CaptionLanguageInUse() { return english ? CaptionLanguage::English : CaptionLanguage::Chinese; }
 
+namespace {
+
+void RetranslateAll() {
+    // The toolkit tells the windows later; they change now, so the next event sees them changed.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<FormWindow*>(w)) window->Retranslate();
+}
+
+}  // namespace
+
 bool UseCaptionLanguage(CaptionLanguage language) {
-    if (language == CaptionLanguageInUse()) return true;
+    if (language == CaptionLanguageInUse()) {
+        if (language == CaptionLanguage::Chinese && chinese.empty()) {
+            InstallChinese();
+            if (!chinese.empty()) RetranslateAll();
+        }
+        return true;
+    }
     if (language == CaptionLanguage::English) {
         auto translator = std::make_unique<QTranslator>(qApp);
         if (!translator->load(QString::fromLatin1(kEnglishCaptions))) return false;
+        DropTranslators(chinese);
+        SetWordsTranslator({});
         english = translator.release();
         QCoreApplication::installTranslator(english);
     } else {
         QCoreApplication::removeTranslator(english);
         delete english;
         english = nullptr;
+        InstallChinese();
     }
-    // The toolkit tells the windows later; they change now, so the next event sees them changed.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<FormWindow*>(w)) window->Retranslate();
+    RetranslateAll();
     return true;
 }
 

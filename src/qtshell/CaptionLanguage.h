@@ -13,8 +13,9 @@ enum class CaptionLanguage { Chinese, English };
 QString Caption(const std::string& form, const std::string& text);
 
 CaptionLanguage CaptionLanguageInUse();
-// Loads or drops the English captions and retranslates every open window at once. False when
-// the English captions cannot be loaded (Chinese stays).
+// Loads or drops the English captions and retranslates every open window at once. In Chinese
+// the words the program adds beside the captions (status line, dialogs, its own messages) are
+// Chinese too. False when the English captions cannot be loaded (Chinese stays).
 bool UseCaptionLanguage(CaptionLanguage language);
 
 // The choice kept in the settings across runs (Chinese when none was made).

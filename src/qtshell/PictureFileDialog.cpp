@@ -1,5 +1,7 @@
 #include "PictureFileDialog.h"
 
+#include <QRegularExpression>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -20,9 +22,25 @@ constexpr int kDefaultWidth = 860;
 constexpr int kDefaultHeight = 520;
 }
 
+namespace {
+
+// A filter's name in the language in use ("png pictures" goes by its pattern "%1 pictures").
+QString FilterName(const QString& name) {
+    if (const QString whole = PictureFileDialog::tr(name.toUtf8().constData()); whole != name) return whole;
+    static const QRegularExpression kind(QStringLiteral("^(\\S+) pictures$"));
+    if (const QRegularExpressionMatch m = kind.match(name); m.hasMatch())
+        return PictureFileDialog::tr("%1 pictures").arg(m.captured(1));
+    return name;
+}
+
+}  // namespace
+
 QStringList ToNameFilters(const QString& platformFilter) {
     QStringList filters = platformFilter.split(";;", Qt::SkipEmptyParts);
-    for (QString& f : filters) f.replace(';', ' ');
+    for (QString& f : filters) {
+        f.replace(';', ' ');
+        if (const qsizetype open = f.indexOf(" ("); open > 0) f = FilterName(f.left(open)) + f.mid(open);
+    }
     return filters;
 }
 

@@ -7,7 +7,8 @@ class QLabel;
 
 namespace qv {
 
-// Converts the platform's filter ("Name (*.a;*.b);;...") into the toolkit's name filters.
+// Converts the platform's filter ("Name (*.a;*.b);;...") into the toolkit's name filters, the
+// names in the language in use.
 QStringList ToNameFilters(const QString& platformFilter);
 
 // The folder an open dialog starts in when it has no file name yet: the data root's photos

@@ -74,8 +74,8 @@ void RecentPhotos::Choose(int index) {
         paths_.removeAt(index);
         Store();
         Show();
-        const std::string text = "The photo " + QDir::toNativeSeparators(path).toStdString() +
-                                 " no longer exists; it was taken off the recent photos.";
+        const std::string text =
+            tr("The photo %1 no longer exists; it was taken off the recent photos.").arg(QDir::toNativeSeparators(path)).toStdString();
         shell_.Dispatch([text] { vcl::Application().ShowMessage(text); });
         return;
     }

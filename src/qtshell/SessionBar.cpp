@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QStatusBar>
@@ -28,6 +29,7 @@ SessionBar::SessionBar(QtShell& shell, Session& session) : shell_(shell), sessio
         bar->addWidget(label_, 1);
         bar->show();  // the window may be up already; a child added later stays hidden otherwise
         label_->setText(QString::fromStdString(session_.StatusLine()));
+        label_->installEventFilter(this);  // shown again in a language chosen later
         // Taller by what the bar took, so the panes keep the room they had.
         if (main->layout()) main->layout()->activate();
         main->resize(main->width(), main->height() + roomBefore - main->centralWidget()->height());
@@ -37,6 +39,11 @@ SessionBar::SessionBar(QtShell& shell, Session& session) : shell_(shell), sessio
 }
 
 SessionBar::~SessionBar() { shell_.SetAfterSync({}); }
+
+bool SessionBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == label_ && event->type() == QEvent::LanguageChange) Update();
+    return QObject::eventFilter(watched, event);
+}
 
 void SessionBar::Update() {
     if (label_) {

@@ -20,6 +20,9 @@ public:
     QLabel* StatusLabel() const { return label_; }
     void Update();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QtShell& shell_;
     Session& session_;

@@ -8,7 +8,9 @@ namespace qv {
 
 using namespace vcl;
 
-std::string CommandName(const TForm& form, const std::string& target, TEventKind kind, const TEventArgs& args) {
+namespace {
+
+const std::map<std::string, std::string>& CommandNames() {
     static const std::map<std::string, std::string> names = {
         {"Form1.Open1", "Open"},
         {"Form1.Save1", "Save binarisation"},
@@ -40,37 +42,47 @@ std::string CommandName(const TForm& form, const std::string& target, TEventKind
         {"Form2.Button3", "Mouth gallery"},
         {"Form2.Button4", "Body gallery"},
     };
+    return names;
+}
+
+}  // namespace
+
+Phrase CommandPhrase(const TForm& form, const std::string& target, TEventKind kind, const TEventArgs& args) {
     const std::string ref = form.Name() + "." + target;
-    const std::string at = " at (" + std::to_string(args.X) + ", " + std::to_string(args.Y) + ")";
+    const Phrase x = Verbatim(std::to_string(args.X)), y = Verbatim(std::to_string(args.Y));
     switch (kind) {
         case TEventKind::Click: {
-            const auto it = names.find(ref);
-            if (it != names.end()) return it->second;
-            if (const TMenuItem* item = form.FindMenuItem(target); item && !item->Hint.empty()) return item->Hint;
-            return ref;
+            const auto it = CommandNames().find(ref);
+            if (it != CommandNames().end()) return Words(it->second);
+            if (const TMenuItem* item = form.FindMenuItem(target); item && !item->Hint.empty()) return Words(item->Hint);
+            return Verbatim(ref);
         }
         case TEventKind::Change:
             if (auto* bar = dynamic_cast<const TScrollBar*>(form.FindControl(target)))
-                return "Threshold " + std::to_string(bar->Position());
-            return ref;
+                return Words("Threshold %1", {Verbatim(std::to_string(bar->Position()))});
+            return Verbatim(ref);
         case TEventKind::MouseDown:
-            if (dynamic_cast<const TScrollBar*>(form.FindControl(target))) return "Threshold";
-            if (ref == "Form1.Image3") return "Seed" + at;
-            if (ref == "Form1.Image2") return "Outline point" + at;
-            if (ref == "Form1.Image1") return "Crop";
-            if (ref == "Form2.Image2") return "Stamp" + at;
-            return "Click on " + ref + at;
+            if (dynamic_cast<const TScrollBar*>(form.FindControl(target))) return Words("Threshold");
+            if (ref == "Form1.Image3") return Words("Seed at (%1, %2)", {x, y});
+            if (ref == "Form1.Image2") return Words("Outline point at (%1, %2)", {x, y});
+            if (ref == "Form1.Image1") return Words("Crop");
+            if (ref == "Form2.Image2") return Words("Stamp at (%1, %2)", {x, y});
+            return Words("Click on %1 at (%2, %3)", {Verbatim(ref), x, y});
         case TEventKind::MouseMove:
         case TEventKind::MouseUp:
-            if (dynamic_cast<const TScrollBar*>(form.FindControl(target))) return "Threshold";
-            return ref == "Form1.Image1" ? "Crop" : "Mouse on " + ref;
+            if (dynamic_cast<const TScrollBar*>(form.FindControl(target))) return Words("Threshold");
+            return ref == "Form1.Image1" ? Words("Crop") : Words("Mouse on %1", {Verbatim(ref)});
         case TEventKind::DragOver:
-        case TEventKind::DragDrop: return "Part dropped on the cartoon";
-        case TEventKind::Text: return "Typing in " + ref;
-        case TEventKind::Show: return "Show " + form.Name();
-        case TEventKind::Close: return "Close " + form.Name();
+        case TEventKind::DragDrop: return Words("Part dropped on the cartoon");
+        case TEventKind::Text: return Words("Typing in %1", {Verbatim(ref)});
+        case TEventKind::Show: return Words("Show %1", {Verbatim(form.Name())});
+        case TEventKind::Close: return Words("Close %1", {Verbatim(form.Name())});
     }
-    return ref;
+    return Verbatim(ref);
+}
+
+std::string CommandName(const TForm& form, const std::string& target, TEventKind kind, const TEventArgs& args) {
+    return English(CommandPhrase(form, target, kind, args));
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "CommandName.h"
+#include "StatusWords.h"
 #include "RoadHint.h"
 #include "app/WindowSet.h"
 #include "image/SharedState.h"
@@ -83,14 +84,14 @@ void Session::EndOpenStep() {
 void Session::Undo() {
     EndOpenStep();
     const std::string label = history_.UndoLabel();
-    outcome_ = history_.Undo() ? "Undone: " + label : "Nothing to undo";
+    outcome_ = history_.Undo() ? Words("Undone: %1", {Words(label)}) : Words("Nothing to undo");
     UpdateMenu();
 }
 
 void Session::Redo() {
     EndOpenStep();
     const std::string label = history_.RedoLabel();
-    outcome_ = history_.Redo() ? "Redone: " + label : "Nothing to redo";
+    outcome_ = history_.Redo() ? Words("Redone: %1", {Words(label)}) : Words("Nothing to redo");
     UpdateMenu();
 }
 
@@ -137,33 +138,33 @@ void Session::RunScript(std::istream& script, std::ostream& out) {
 void Session::RecordSessionCommand() {
     const auto path = Ws().SavePictureDialog(kScriptFilter);
     if (!path) {
-        outcome_ = "Record session: cancelled";
+        outcome_ = Words("Record session: cancelled");
         return;
     }
     auto file = std::make_unique<std::ofstream>(*path, std::ios::binary | std::ios::trunc);
     if (!*file) throw EPlatformError("Cannot create file " + *path);
     StartRecording(std::move(file));
-    outcome_ = "Recording the session to " + *path;
+    outcome_ = Words("Recording the session to %1", {Verbatim(*path)});
 }
 
 void Session::StopRecordingCommand() {
     const bool was = Recording();
     StopRecording();
-    outcome_ = was ? "Recording stopped" : "Stop recording: nothing was being recorded";
+    outcome_ = was ? Words("Recording stopped") : Words("Stop recording: nothing was being recorded");
 }
 
 void Session::RunScriptCommand() {
     const auto path = Ws().OpenPictureDialog(kScriptFilter, "");
     if (!path) {
-        outcome_ = "Run script: cancelled";
+        outcome_ = Words("Run script: cancelled");
         return;
     }
     std::ifstream in(*path, std::ios::binary);
     if (!in) throw EPlatformError("Cannot open file " + *path);
     std::ostringstream printed;
-    outcome_.clear();
+    outcome_ = {};
     RunScript(in, printed);
-    outcome_ = "Ran the script " + *path;
+    outcome_ = Words("Ran the script %1", {Verbatim(*path)});
 }
 
 std::string Session::Hint() const {
@@ -173,11 +174,14 @@ std::string Session::Hint() const {
     return RoadHint(*f1, *f2, State());
 }
 
+std::string Session::Outcome() const { return Render(outcome_); }
+
 std::string Session::StatusLine() const {
     const std::string hint = Hint();
-    if (outcome_.empty()) return hint;
-    if (hint.empty()) return outcome_;
-    return outcome_ + "  \u2014  Next: " + hint;
+    const std::string outcome = Outcome();
+    if (outcome.empty()) return hint;
+    if (hint.empty()) return outcome;
+    return Render(Words("%1  \u2014  Next: %2", {Verbatim(outcome), Verbatim(hint)}));
 }
 
 void Session::BeforeEvent(TForm& form, const std::string& target, TEventKind kind, const TEventArgs& args) {
@@ -224,29 +228,35 @@ void Session::AfterEvent(TForm& form, const std::string& target, TEventKind kind
         recorder_->Event(form, target, kind, args);
 
     if (ctx.role == Role::Command && !hover && kind != TEventKind::DragOver) {
-        const std::string name = CommandName(form, target, kind, args);
-        if (!ctx.error.empty()) {
-            outcome_ = name + " stopped: " + ctx.error;
-        } else if (!ctx.message.empty()) {
-            outcome_ = name + ": " + ctx.message;
-        } else if (history_.Commits() != ctx.commits || history_.Depth() > 0) {
-            outcome_ = name + ": done";
-        } else if (ctx.cancelled) {
-            outcome_ = name + ": cancelled, nothing changed";
-        } else {
-            const auto* f1 = dynamic_cast<const TForm1*>(windows_.Find("Form1"));
-            const std::string why = f1 ? WhyNothingChanged(form, target, kind, *f1, State()) : "";
-            outcome_ = name + ": nothing changed" + (why.empty() ? "" : " (" + why + ")");
-        }
+        outcome_ = CommandOutcome(form, target, kind, args, ctx);
     } else if (ctx.role == Role::Session && !ctx.error.empty()) {
-        outcome_ = CommandName(form, target, kind, args) + " stopped: " + ctx.error;
+        outcome_ = Words("%1 stopped: %2", {CommandPhrase(form, target, kind, args), Verbatim(ctx.error)});
     }
     UpdateMenu();
+}
+
+Phrase Session::CommandOutcome(const TForm& form, const std::string& target, TEventKind kind, const TEventArgs& args,
+                              const Context& ctx) const {
+    const Phrase name = CommandPhrase(form, target, kind, args);
+    if (!ctx.error.empty()) return Words("%1 stopped: %2", {name, Verbatim(ctx.error)});
+    if (!ctx.message.empty()) return Words("%1: %2", {name, Verbatim(ctx.message)});
+    const auto* f1 = dynamic_cast<const TForm1*>(windows_.Find("Form1"));
+    if (history_.Commits() != ctx.commits || history_.Depth() > 0) {
+        const Phrase nothing = f1 ? FoundNothing(form, target, kind, *f1) : Phrase{};
+        return nothing.Empty() ? Words("%1: done", {name}) : Words("%1: %2", {name, nothing});
+    }
+    if (ctx.cancelled) return Words("%1: cancelled, nothing changed", {name});
+    // A save changes nothing the history keeps: say what went where.
+    if (const Phrase what = SavedWhat(form, target); !what.Empty() && !ctx.answer.empty())
+        return Words("Saved %1 as %2", {what, Verbatim(ctx.answer)});
+    const Phrase why = f1 ? WhyNothingChanged(form, target, kind, *f1, State()) : Phrase{};
+    return why.Empty() ? Words("%1: nothing changed", {name}) : Words("%1: nothing changed (%2)", {name, why});
 }
 
 std::optional<std::string> Session::Answered(std::optional<std::string> answer) {
     if (!stack_.empty()) {
         if (!answer) stack_.back().cancelled = true;
+        else stack_.back().answer = *answer;
         if (recorder_ && stack_.back().role == Role::Command) recorder_->Answer(answer);
     }
     return answer;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SessionRecorder.h"
+#include "StatusWords.h"
 #include "UndoHistory.h"
 #include "app/SessionCommands.h"
 #include "platform/Form.h"
@@ -61,7 +62,7 @@ public:
     void RunScriptCommand() override;
 
     // The status line: what the last command did or why it did nothing, and the next step.
-    const std::string& Outcome() const { return outcome_; }
+    std::string Outcome() const;
     std::string Hint() const;
     std::string StatusLine() const;
 
@@ -103,9 +104,12 @@ private:
         std::size_t commits = 0;
         bool cancelled = false;
         std::string error, message;
+        std::string answer;  // the file a dialog of the event was answered with
     };
+    Phrase CommandOutcome(const vcl::TForm& form, const std::string& target, vcl::TEventKind kind,
+                          const vcl::TEventArgs& args, const Context& ctx) const;
     std::vector<Context> stack_;
-    std::string outcome_;
+    Phrase outcome_;
 };
 
 }  // namespace qv
