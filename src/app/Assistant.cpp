@@ -1,5 +1,6 @@
 #include "Assistant.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "OpenedPhotos.h"
@@ -7,8 +8,10 @@
 #include "compose/GalleryForm.h"
 #include "compose/TForm2.h"
 #include "assist/Rules.h"
+#include "image/SharedState.h"
 #include "image/WorkFiles.h"
 #include "platform/Application.h"
+#include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "script/Writer.h"
 
@@ -85,6 +88,7 @@ const assist::FaceGeometry* Assistant::SourceFace() {
     const std::uint64_t revision = form_.Image1->Revision();
     if (!faceCached_ || faceRevision_ != revision) {
         face_ = assist::FindFace(form_.Image1->Picture().Bitmap(), *assist::Detector());
+        look_.reset();
         faceRevision_ = revision;
         faceCached_ = true;
     }
@@ -110,7 +114,15 @@ std::optional<assist::FaceGeometry> Assistant::WorkFace() {
     return face->Mapped(0, 0, double(kWorkWidth) / source->Width(), double(kWorkHeight) / source->Height());
 }
 
-bool Assistant::Frame() {
+bool Assistant::Frame() { return Frame(false); }
+
+void Assistant::CleanRoad() {
+    fresh_.Bring();
+    ResetState();
+    form_.Restore({0, 0, form_.OpenPictureDialog1.FileName});
+}
+
+bool Assistant::Frame(bool cleanRoad) {
     if (!assist::Detector()) return Say(kNoDetectorMessage);
     TOpenPictureDialog ask;
     ask.FileName = form_.OpenPictureDialog1.FileName;
@@ -120,13 +132,20 @@ bool Assistant::Frame() {
     const TBitmap photo = LoadPictureFile(photoPath);
     const std::optional<assist::FaceGeometry> face = assist::FindFace(photo, *assist::Detector());
     if (!face) return Say(kNoFaceMessage);
+    // Only once the photo is known to give a road: a cancelled cartoon leaves the work alone.
+    if (cleanRoad) CleanRoad();
 
     const std::optional<TRect> frame = assist::FrameAroundFace(photo.Width(), photo.Height(), *face);
+    assist::FaceGeometry cropFace = frame ? face->Mapped(frame->Left, frame->Top, 1, 1) : *face;
+    std::optional<assist::HeadPicture> head =
+        assist::HeadOnly(frame ? assist::CropBitmap(photo, *frame) : photo, cropFace, *assist::Detector());
+    if (!head && frame) head = assist::HeadPicture{assist::CropBitmap(photo, *frame), cropFace};
     std::string openPath = photoPath;
-    if (frame) {
+    if (head) {
         openPath = HostPath(kFrameFile);
         // A work file like 1.bmp: replaced whole, not flushed to the disk as a saved picture is.
-        SaveBitmapFile(assist::CropBitmap(photo, *frame), openPath, ReplaceMode::Atomic);
+        SaveBitmapFile(head->picture, openPath, ReplaceMode::Atomic);
+        cropFace = head->face;
     }
     Record([&] { return script::AnswerLine(AbsolutePath(photoPath)); });
     Record([&] { return script::ClickLine("Form1.AutoFrame1"); });
@@ -139,7 +158,9 @@ bool Assistant::Frame() {
     if (!Quiet(before)) return false;
 
     // The face is known in the opened picture already.
-    face_ = frame ? face->Mapped(frame->Left, frame->Top, 1, 1) : *face;
+    face_ = cropFace;
+    // The clothing is looked for in the photo, before the framed open whitens it.
+    look_ = assist::LookAtFace(photo, *face, *assist::Detector());
     faceRevision_ = form_.Image1->Revision();
     faceCached_ = true;
     report_ = AssistReport{};
@@ -184,21 +205,48 @@ bool Assistant::Outline() {
     return Click("Form1", "Button3");
 }
 
+namespace {
+// The pictures of a gallery's parts as the composition window reads them (an empty one for a
+// part it cannot read).
+std::vector<TBitmap> PartPictures(const TGalleryForm& gallery, const std::vector<std::string>& captions) {
+    std::vector<TBitmap> pictures;
+    for (const std::string& caption : captions) {
+        pictures.emplace_back();
+        std::string extension = vcl::ExtensionOf(caption);
+        for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (extension != "bmp") continue;
+        try {
+            pictures.back() = LoadPictureFile(HostPath(gallery.Folder() + caption));
+        } catch (const EPlatformError&) {
+        }
+    }
+    return pictures;
+}
+}  // namespace
+
 bool Assistant::Parts() {
     const std::optional<assist::FaceGeometry> face = WorkFace();
     if (!face) return false;
+    if (!look_) look_ = assist::LookAtFace(form_.Image1->Picture().Bitmap(), *SourceFace(), *assist::Detector());
     struct Gallery {
         TGalleryForm* form;
         const char* name;
+        assist::PartKind kind;
         std::optional<assist::PartChoice> choice;
     };
-    Gallery galleries[] = {{&windows_.eyes, "eye", {}}, {&windows_.eyebrows, "eyebrow", {}}, {&windows_.mouths, "mouth", {}}};
+    Gallery galleries[] = {{&windows_.eyes, "eye", assist::PartKind::Eye, {}},
+                           {&windows_.eyebrows, "eyebrow", assist::PartKind::Brow, {}},
+                           {&windows_.mouths, "mouth", assist::PartKind::Mouth, {}},
+                           {&windows_.bodies, "body", assist::PartKind::Body, {}}};
     for (Gallery& g : galleries) {
         std::vector<std::string> captions;
         for (const TListItem& item : g.form->ListView1->Items()) captions.push_back(item.Caption);
-        g.choice = assist::ChoosePart(captions);
-        if (!g.choice) return Say(std::string("The ") + g.name + " gallery has no parts");
+        g.choice = assist::ChooseByLook(g.kind, captions, PartPictures(*g.form, captions), *look_);
+        if (!g.choice) g.choice = assist::ChoosePart(captions);
+        // A cartoon without a body is still a cartoon.
+        if (!g.choice && g.kind != assist::PartKind::Body) return Say(std::string("The ") + g.name + " gallery has no parts");
     }
+    report_.look = look_;
     if (!Click("Form1", "OpenForm")) return false;
 
     // A part is dragged in once and stamped at each of its places, centred there.
@@ -217,7 +265,7 @@ bool Assistant::Parts() {
         if (g.choice->right != g.choice->left && !bring(g, g.choice->right, right)) return false;
         return stamp(g, g.choice->right, right);
     };
-    Gallery &eye = galleries[0], &brow = galleries[1], &mouth = galleries[2];
+    Gallery &eye = galleries[0], &brow = galleries[1], &mouth = galleries[2], &body = galleries[3];
     assist::PartCentres at = assist::PlaceParts(*face, 0, 0);
     if (!bring(eye, eye.choice->left, at.leftEye)) return false;
     const int eyeHeight = windows_.composition.Image3->Picture().Height();
@@ -226,11 +274,16 @@ bool Assistant::Parts() {
     // How far above the eyes the brows go depends on both parts' heights.
     at = assist::PlaceParts(*face, eyeHeight, windows_.composition.Image3->Picture().Height());
     if (!pair(brow, at.leftBrow, at.rightBrow)) return false;
-    return bring(mouth, mouth.choice->left, at.mouth) && stamp(mouth, mouth.choice->left, at.mouth);
+    if (!bring(mouth, mouth.choice->left, at.mouth) || !stamp(mouth, mouth.choice->left, at.mouth)) return false;
+    if (!body.choice) return true;
+    // The body hangs from the chin.
+    const assist::PointD neck{face->centre.x, face->Chin()};
+    if (!bring(body, body.choice->left, neck)) return false;
+    return stamp(body, body.choice->left, {neck.x, neck.y + windows_.composition.Image3->Picture().Height() / 2.0});
 }
 
 bool Assistant::Cartoon() {
-    return Frame() && Threshold() && Seed() && Click("Form1", "Button2") && Outline() && Click("Form1", "N2") &&
+    return Frame(true) && Threshold() && Seed() && Click("Form1", "Button2") && Outline() && Click("Form1", "N2") &&
            Click("Form1", "N3") && Click("Form1", "N4") && Parts();
 }
 

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "FreshStart.h"
 #include "assist/FaceGeometry.h"
+#include "assist/PartLooks.h"
 #include "platform/Form.h"
 
 namespace qv {
@@ -20,13 +22,14 @@ struct AssistedWindows {
     TGalleryForm& eyes;
     TGalleryForm& eyebrows;
     TGalleryForm& mouths;
+    TGalleryForm& bodies;
 };
 
 // What the assistant did on the way to a cartoon, for a report: photo pixels for the frame and
 // the face, working-picture pixels for the rest.
 struct AssistReport {
     struct Part {
-        std::string gallery;  // "eye", "eyebrow", "mouth"
+        std::string gallery;  // "eye", "eyebrow", "mouth", "body"
         std::string name;
         int cx, cy;           // centre of the stamp
     };
@@ -37,6 +40,7 @@ struct AssistReport {
     std::optional<vcl::TPoint> seed;
     std::vector<vcl::TPoint> outline;
     std::vector<Part> parts;
+    std::optional<assist::FaceLook> look;  // what the parts were chosen by
 };
 
 // The assistant behind the menu "自動": proposes each input of the road from a photo to a cartoon
@@ -53,7 +57,10 @@ public:
     bool Seed();       // clicks the seed on the binarised picture
     bool Outline();    // clears the outline, clicks round the face, closes it
     bool Parts();      // shows the composition window, drags and stamps eyes, brows, mouth
-    bool Cartoon();    // the whole road
+    bool Cartoon();    // the whole road, from the panes, boxes and state of a fresh start
+
+    // What the one-step cartoon starts from: the given windows as they are now (start-up).
+    void NoteFreshStart(const std::vector<vcl::TForm*>& forms) { fresh_.Take(forms); }
 
     // When set, every event fed is appended as a quorvale-batch line (the framed open as the
     // answer and the click on its menu item).
@@ -62,6 +69,9 @@ public:
 
 private:
     // The face of the source pane's picture, in its pixels, found once per picture.
+    bool Frame(bool cleanRoad);
+    // Back to a fresh start's panes, boxes and shared state, as if no photo had been opened.
+    void CleanRoad();
     const assist::FaceGeometry* SourceFace();
     // The same face in working-picture pixels (the source pane resampled to 212 x 160).
     std::optional<assist::FaceGeometry> WorkFace();
@@ -87,6 +97,8 @@ private:
     std::uint64_t faceRevision_ = 0;  // source pane revision the cached face belongs to
     bool faceCached_ = false;
     std::optional<assist::FaceGeometry> face_;
+    std::optional<assist::FaceLook> look_;  // of the photo the cached face was found in
+    FreshStart fresh_;
 };
 
 // Message texts.

@@ -103,9 +103,10 @@ std::unique_ptr<WindowSet> StartUp(const std::string& executablePath) {
     Form6 = set->form6_.get();
     app.Run([] { Form6->FormCreate(); });
     Form2->SetGalleries(Form3, Form4, Form5, Form6);
-    set->assistant_ = std::make_unique<Assistant>(AssistedWindows{*Form1, *Form2, *Form3, *Form4, *Form5});
+    set->assistant_ = std::make_unique<Assistant>(AssistedWindows{*Form1, *Form2, *Form3, *Form4, *Form5, *Form6});
     Form1->SetAssistant(set->assistant_.get());
     Form1->SetComposition(Form2);
+    set->assistant_->NoteFreshStart({Form1, Form2});
     Form1->Show();
     return set;
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include "GrowTrial.h"
 #include "Rules.h"
 #include "image/Luma.h"
 #include "ops/SkinSegmentation.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr double kBandTop = 0.28;
 constexpr double kBandBottom = 0.02;
 constexpr double kBandHalfWidth = 0.6;
+// Thresholds tried, this far apart.
+constexpr int kTrialStep = 6;
 
 const std::uint8_t* Pixel(const vcl::TBitmap& b, int x, int y) { return b.ScanLine(y) + std::size_t(x) * 3; }
 
@@ -47,9 +50,11 @@ vcl::TRect HairBand(const FaceGeometry& face, int width, int height) {
     return r;
 }
 
-std::optional<int> ProposeThreshold(const vcl::TBitmap& feature, const FaceGeometry& face) {
-    const vcl::TRect band = HairBand(face, feature.Width(), feature.Height());
-    if (band.Width() <= 0 || band.Height() <= 0) return std::nullopt;
+namespace {
+
+// The threshold from the luma of the band above the forehead and of the face alone, when no
+// threshold grows a region that fits the head (light or no hair).
+std::optional<int> ThresholdByLuma(const vcl::TBitmap& feature, const FaceGeometry& face, const vcl::TRect& band) {
     std::vector<int> hair;
     for (int y = band.Top; y < band.Bottom; ++y)
         for (int x = band.Left; x < band.Right; ++x) hair.push_back(LumaAt(feature, x, y));
@@ -79,39 +84,54 @@ std::optional<int> ProposeThreshold(const vcl::TBitmap& feature, const FaceGeome
     return std::clamp(threshold, 0, 253);
 }
 
+TwoLevel Binarised(const std::vector<int>& luma, int w, int h, int threshold) {
+    TwoLevel t{w, h, std::vector<std::uint8_t>(luma.size())};
+    for (std::size_t i = 0; i < luma.size(); ++i) t.black[i] = luma[i] <= threshold;
+    return t;
+}
+
+}  // namespace
+
+std::optional<int> ProposeThreshold(const vcl::TBitmap& feature, const FaceGeometry& face) {
+    const int w = feature.Width(), h = feature.Height();
+    const vcl::TRect band = HairBand(face, w, h);
+    if (band.Width() <= 0 || band.Height() <= 0) return std::nullopt;
+    std::vector<int> luma(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) luma[std::size_t(y) * w + x] = LumaAt(feature, x, y);
+    // Each threshold tried with the best seed it leaves; the lowest of the best fits kept, so
+    // that a background a little lighter than the hair stays white.
+    int bestThreshold = -1;
+    double bestFit = 0;
+    for (int t = kTrialStep; t < 254; t += kTrialStep) {
+        const std::optional<HairTrial> trial = BestHairSeed(Binarised(luma, w, h, t), face);
+        if (trial && LooksLikeHair(*trial) && trial->fit > bestFit + 1e-9) {
+            bestFit = trial->fit;
+            bestThreshold = t;
+        }
+    }
+    if (bestThreshold >= 0) return bestThreshold;
+    return ThresholdByLuma(feature, face, band);
+}
+
 std::optional<SeedProposal> ProposeSeed(const vcl::TBitmap& binarised, const FaceGeometry& face) {
     const int w = binarised.Width(), h = binarised.Height();
     const vcl::TRect band = HairBand(face, w, h);
     if (band.Width() <= 0 || band.Height() <= 0) return std::nullopt;
-    const double midX = face.centre.x, midY = (band.Top + band.Bottom - 1) / 2.0;
-    constexpr int kReach = 4;  // black counted in a 9 x 9 square
-    constexpr int kDenseHair = 20;
-
-    std::optional<SeedProposal> best;
-    int bestCount = -1;
-    double bestDistance = std::numeric_limits<double>::max();
-    for (int y = band.Top; y < band.Bottom; ++y)
-        for (int x = band.Left; x < band.Right; ++x) {
-            if (!IsBlack(binarised, x, y)) continue;
-            int count = 0;
-            for (int yy = std::max(0, y - kReach); yy <= std::min(h - 1, y + kReach); ++yy)
-                for (int xx = std::max(0, x - kReach); xx <= std::min(w - 1, x + kReach); ++xx)
-                    count += IsBlack(binarised, xx, yy);
-            const double d = std::hypot(x - midX, y - midY);
-            if (count > bestCount || (count == bestCount && d < bestDistance)) {
-                bestCount = count;
-                bestDistance = d;
-                best = SeedProposal{{x, y}, true};
-            }
-        }
-    if (best && bestCount >= kDenseHair) return best;
-    const std::optional<SeedProposal> sparse = best;
+    TwoLevel two{w, h, std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h))};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) two.black[std::size_t(y) * w + x] = IsBlack(binarised, x, y);
+    const std::optional<HairTrial> trial = BestHairSeed(two, face);
+    if (trial && LooksLikeHair(*trial)) return SeedProposal{{trial->x, trial->y}, true};
+    std::optional<SeedProposal> sparse;
+    if (trial) sparse = SeedProposal{{trial->x, trial->y}, true};
 
     // No dark hair: a white pixel whose four neighbours are white grows no region. It goes
     // to the upper part of the band, where light hair is more likely than the face whose top
     // the detector may have placed a little high.
-    best.reset();
-    bestDistance = std::numeric_limits<double>::max();
+    std::optional<SeedProposal> best;
+    double bestDistance = std::numeric_limits<double>::max();
+    const double midX = face.centre.x;
     const double lightY = band.Top + (band.Bottom - band.Top - 1) / 4.0;
     auto white = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h || !IsBlack(binarised, x, y); };
     for (int y = band.Top; y < band.Bottom; ++y)

@@ -18,6 +18,17 @@ namespace qv::assist {
 // the photo is then opened whole.
 std::optional<vcl::TRect> FrameAroundFace(int photoWidth, int photoHeight, const FaceGeometry& face);
 
+// The crop as the framed open shows it: everything that is not the person's head (background,
+// neck, clothing) white, and the hair darkened so that a threshold takes all of it. The head
+// and its hair come from the detector's segmentation, started from the head's usual shape
+// round the face; the face region then starts at the hairline found. Nothing when the detector
+// cannot segment.
+struct HeadPicture {
+    vcl::TBitmap picture;
+    FaceGeometry face;
+};
+std::optional<HeadPicture> HeadOnly(const vcl::TBitmap& crop, const FaceGeometry& face, FeatureDetector& detector);
+
 // Copy of a rectangle of a picture.
 vcl::TBitmap CropBitmap(const vcl::TBitmap& picture, const vcl::TRect& rect);
 

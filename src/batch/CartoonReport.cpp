@@ -38,7 +38,18 @@ std::string CartoonReportJson(const AssistReport& r, long long ms) {
     for (std::size_t i = 0; i < r.parts.size(); ++i)
         j << (i ? "," : "") << "\n    {\"gallery\": " << JsonString(r.parts[i].gallery) << ", \"name\": " << JsonString(r.parts[i].name)
           << ", \"cx\": " << r.parts[i].cx << ", \"cy\": " << r.parts[i].cy << "}";
-    j << (r.parts.empty() ? "" : "\n  ") << "],\n  \"ms\": " << ms << "\n}\n";
+    j << (r.parts.empty() ? "" : "\n  ") << "],\n";
+    if (r.look) {
+        auto colour = [](const std::optional<vcl::TColor>& c) {
+            if (!c) return std::string("null");
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "\"#%02x%02x%02x\"", vcl::GetRValue(*c), vcl::GetGValue(*c), vcl::GetBValue(*c));
+            return std::string(hex);
+        };
+        j << "  \"chosen_by\": {\"smiling\": " << (r.look->smiling ? "true" : "false") << ", \"iris\": " << colour(r.look->iris)
+          << ", \"clothing\": " << colour(r.look->clothing) << "},\n";
+    }
+    j << "  \"ms\": " << ms << "\n}\n";
     return j.str();
 }
 

@@ -197,6 +197,27 @@ TEST_F(AssistMenu, ItemsOneByOneGiveTheSameCartoonAsOneStep) {
     EXPECT_TRUE(SamePixels(PaneBitmap(*Form2->Image2), oneStep));
 }
 
+TEST_F(AssistMenu, ScriptedCartoonAfterAnotherPhotoEqualsTheCartoonMadeAlone) {
+    const std::string other = (root.Path() / "other.bmp").string();
+    WriteBmp(DrawPortrait(640, 480, kFace), photo);
+    WriteBmp(DrawPortrait(600, 500, {220, 260, 40, 52}, vcl::RGBColor(20, 20, 20)), other);
+    auto run = [&](const std::string& script) {
+        std::istringstream in(script);
+        std::ostringstream out, err;
+        EXPECT_EQ(RunBatchScript(in, out, err, *windows, ws), 0) << err.str();
+    };
+    run("answer " + photo + "\nclick Form1.AutoCartoon1\n");
+    const vcl::TBitmap cartoon = PaneBitmap(*Form2->Image2), face = PaneBitmap(*Form1->Image4);
+
+    windows.reset();
+    ResetState();
+    windows = StartUp("quorvale");
+    run("answer " + other + "\nclick Form1.AutoCartoon1\nanswer " + photo + "\nclick Form1.AutoCartoon1\n");
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(SamePixels(PaneBitmap(*Form2->Image2), cartoon));
+    EXPECT_TRUE(SamePixels(PaneBitmap(*Form1->Image4), face));
+}
+
 TEST_F(AssistMenu, RecordingReplaysToTheSamePictures) {
     WriteBmp(DrawPortrait(640, 480, kFace), photo);
     std::vector<std::string> lines;

@@ -116,12 +116,15 @@ protected:
         const auto frame = assist::FrameAroundFace(photo.Width(), photo.Height(), *found);
         const vcl::TRect r = frame.value_or(vcl::TRect{0, 0, photo.Width(), photo.Height()});
         const double sx = double(kWorkWidth) / r.Width(), sy = double(kWorkHeight) / r.Height();
-        const FaceGeometry g = found->Mapped(r.Left, r.Top, sx, sy);
+        // The framed open shows the head alone, its face region starting at the hairline.
+        const vcl::TBitmap cropped = frame ? assist::CropBitmap(photo, r) : photo;
+        const auto head = assist::HeadOnly(cropped, found->Mapped(r.Left, r.Top, 1, 1), *detector);
+        const FaceGeometry g = (head ? head->face : found->Mapped(r.Left, r.Top, 1, 1)).Mapped(0, 0, sx, sy);
         const Ellipse truth{(truthInPhoto.cx - r.Left) * sx, (truthInPhoto.cy - r.Top) * sy, truthInPhoto.rx * sx,
                             truthInPhoto.ry * sy};
         o.iou = OutlineIoU(assist::ProposeOutline(g, kWorkWidth, kWorkHeight), truth, kWorkWidth, kWorkHeight);
 
-        const vcl::TBitmap crop = frame ? assist::CropBitmap(photo, r) : photo;
+        const vcl::TBitmap crop = head ? head->picture : cropped;
         const vcl::TBitmap work = ResampleBilinear(crop, crop.Width(), crop.Height(), kWorkWidth, kWorkHeight);
         const auto threshold = assist::ProposeThreshold(work, g);
         if (threshold) {

@@ -73,6 +73,18 @@ TEST_F(AssistUndo, EachItemIsOneStepAndTheCartoonToo) {
     OneStep("threshold again", "click Form1.AutoThreshold1\n");
 }
 
+// The one-step cartoon starts from a clean road: whatever an earlier photo left (its hair,
+// outline, binarisation, a filtered picture, a moved scroll bar) is not in the new cartoon,
+// which equals the one made right after start-up; one undo still brings the earlier work back.
+TEST_F(AssistUndo, CartoonAfterOtherWorkEqualsTheCartoonMadeAlone) {
+    ASSERT_EQ(Run("answer portrait2.bmp\nclick Form1.AutoCartoon1\n"), 0) << Messages();
+    const Snapshot alone = All();
+    ASSERT_EQ(Run("answer portrait.bmp\nclick Form1.AutoCartoon1\nclick Form1.LPF1\nscroll Form1.ScrollBar1 200\n"), 0)
+        << Messages();
+    OneStep("cartoon after other work", "answer portrait2.bmp\nclick Form1.AutoCartoon1\n");
+    EXPECT_EQ(Differences(alone, All()), "");
+}
+
 TEST_F(AssistUndo, ReloadAfterAnUndoneFrameOpensTheEarlierCrop) {
     ASSERT_EQ(Run("answer portrait.bmp\nclick Form1.AutoFrame1\n"), 0) << Messages();
     const Snapshot first = All();

@@ -21,6 +21,10 @@ constexpr int kFaceSearchSide = 220;
 constexpr int kHintSide = 28;
 // Eyes and mouths are searched on the face box scaled to this width.
 constexpr int kFeatureFaceWidth = 120;
+// Hits of the smile cascade that make a smile.
+constexpr int kSmileHits = 25;
+// Rounds of the segmentation's colour models: the cut hardly moves after these.
+constexpr int kSegmentRounds = 4;
 
 // Grey copy of a rectangle of the bitmap.
 cv::Mat GreyOf(const vcl::TBitmap& picture, const cv::Rect& area) {
@@ -84,6 +88,39 @@ public:
         // The lower part of the face box and a little below it; a mouth is at most three
         // quarters as wide as the face.
         return InRegion(picture, face, 0.55, 1.1, Cascade(smile_, "haarcascade_smile.xml"), 12, 0.2, 0.75);
+    }
+
+    // A smile gathers many more hits of the smile cascade than a closed mouth at rest.
+    bool Smiling(const vcl::TBitmap& picture, const vcl::TRect& face) override {
+        return !InRegion(picture, face, 0.6, 1.05, Cascade(smile_, "haarcascade_smile.xml"), kSmileHits, 0.25, 0.75).empty();
+    }
+
+    // Colour models of the two sides, refined a few rounds, then a cut between them.
+    std::vector<std::uint8_t> Segment(const vcl::TBitmap& picture, const std::vector<Guess>& guess) override {
+        const std::size_t n = std::size_t(picture.Width()) * std::size_t(picture.Height());
+        if (n == 0 || guess.size() != n) return {};
+        const cv::Mat bgr(picture.Height(), picture.Width(), CV_8UC3, const_cast<std::uint8_t*>(picture.Bits()),
+                          picture.RowBytes());
+        cv::Mat mask(picture.Height(), picture.Width(), CV_8UC1);
+        bool in = false, out = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            static constexpr std::uint8_t kCode[] = {cv::GC_BGD, cv::GC_FGD, cv::GC_PR_BGD, cv::GC_PR_FGD};
+            mask.data[i] = kCode[int(guess[i])];
+            in |= guess[i] == Guess::SureIn || guess[i] == Guess::LikelyIn;
+            out |= guess[i] == Guess::SureOut || guess[i] == Guess::LikelyOut;
+        }
+        if (!in || !out) return {};
+        // The colour models start from a random clustering: the same start every time.
+        cv::theRNG().state = 0x5157u;
+        cv::Mat bgModel, fgModel;
+        try {
+            cv::grabCut(bgr, mask, cv::Rect(), bgModel, fgModel, kSegmentRounds, cv::GC_INIT_WITH_MASK);
+        } catch (const cv::Exception&) {
+            return {};
+        }
+        std::vector<std::uint8_t> side(n);
+        for (std::size_t i = 0; i < n; ++i) side[i] = mask.data[i] == cv::GC_FGD || mask.data[i] == cv::GC_PR_FGD;
+        return side;
     }
 
 private:

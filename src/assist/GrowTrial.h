@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "FaceGeometry.h"
+
+namespace qv::assist {
+
+// A two-level picture as the assistant reasons about it: one byte a pixel, row after row, 1
+// where the binarisation is black.
+struct TwoLevel {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> black;
+    bool Black(int x, int y) const { return black[std::size_t(y) * std::size_t(w) + std::size_t(x)] != 0; }
+};
+
+// What Region Grow would make of a seed: the seed and the 4-connected black area it starts,
+// smoothed as the grow smooths it (5 x 5 erosion and dilation against the white, the two
+// outer rows and columns left alone). One byte a pixel, 1 in the region.
+std::vector<std::uint8_t> SimulateGrow(const TwoLevel& picture, int seedX, int seedY);
+
+// The seed whose grown region best fits the head's hair zone (intersection over union, the
+// fit), tried on each black area that reaches into the zone. A region that takes in the
+// bottom-left pixel is never chosen (the face-with-hair step takes that pixel's colour as
+// transparent and would cover the face in white), nor one that takes in a quarter of the
+// middle of the face (the face, not its hair). Nothing when no area reaches the zone.
+struct HairTrial {
+    int x = 0, y = 0;
+    double fit = 0;
+    double inHead = 0;  // share of the region inside the head
+};
+std::optional<HairTrial> BestHairSeed(const TwoLevel& picture, const FaceGeometry& face);
+
+// A head of hair rather than a shadow, an eyebrow or a dark collar: a region that fits the
+// zone, or one that lies almost all in the head (the hair of a head the picture cuts off).
+inline bool LooksLikeHair(const HairTrial& t) { return t.fit >= 0.12 || (t.fit > 0.02 && t.inHead >= 0.85); }
+
+}  // namespace qv::assist

@@ -1,0 +1,238 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "HeadShape.h"
+#include "Rules.h"
+#include "image/Luma.h"
+
+namespace qv::assist {
+
+namespace {
+
+// The segmentation works on a copy of about the working picture's size: the cut is read at
+// that size anyway, and its cost does not grow with the photo.
+constexpr double kSegmentPixels = 212.0 * 160.0;
+// Hair is darkened until its luma is at most this.
+constexpr int kHairLuma = 24;
+
+struct Small {
+    vcl::TBitmap picture;
+    double scaleX = 1, scaleY = 1;  // small pixels per crop pixel
+};
+
+// Area average of each small pixel's block of the crop.
+Small Shrunk(const vcl::TBitmap& crop) {
+    const double s = std::min(1.0, std::sqrt(kSegmentPixels / (double(crop.Width()) * crop.Height())));
+    const int w = std::max(1, int(std::lround(crop.Width() * s))), h = std::max(1, int(std::lround(crop.Height() * s)));
+    Small out{vcl::TBitmap(w, h), double(w) / crop.Width(), double(h) / crop.Height()};
+    for (int y = 0; y < h; ++y) {
+        const int y0 = y * crop.Height() / h, y1 = std::max(y0 + 1, (y + 1) * crop.Height() / h);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = x * crop.Width() / w, x1 = std::max(x0 + 1, (x + 1) * crop.Width() / w);
+            int sum[3] = {0, 0, 0};
+            for (int yy = y0; yy < y1; ++yy)
+                for (int xx = x0; xx < x1; ++xx)
+                    for (int c = 0; c < 3; ++c) sum[c] += crop.ScanLine(yy)[xx * 3 + c];
+            const int n = (y1 - y0) * (x1 - x0);
+            for (int c = 0; c < 3; ++c) out.picture.ScanLine(y)[x * 3 + c] = std::uint8_t(sum[c] / n);
+        }
+    }
+    return out;
+}
+
+// The head against everything else: the middle of the face surely in, the neck and clothing
+// under the chin and the far surroundings surely out, the head's shape likely in.
+std::vector<Guess> HeadGuess(const HeadShape& head, const HeadShape& wide, int w, int h) {
+    std::vector<Guess> g(std::size_t(w) * std::size_t(h), Guess::SureOut);
+    const FaceGeometry& f = head.Face();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Guess& cell = g[std::size_t(y) * w + x];
+            if (head.InFaceCore(x, y)) cell = Guess::SureIn;
+            else if (head.UnderChin(x, y, 0.04) || y > f.Chin() + 0.5 * f.ry) cell = Guess::SureOut;
+            else if (wide.InHead(x, y)) cell = Guess::LikelyIn;
+            else cell = Guess::LikelyOut;
+            // The picture's edge away from the head is background.
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            if (edge && cell == Guess::LikelyOut) cell = Guess::SureOut;
+        }
+    return g;
+}
+
+// The colour of the face's skin: medians and spreads of luma and of the two colour
+// differences over the middle of the face, robust to the eyes, brows and mouth in it.
+class SkinColour {
+public:
+    SkinColour(const vcl::TBitmap& picture, const HeadShape& head) {
+        std::vector<int> l, cb, cr;
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x) {
+                if (!head.InFaceCore(x, y)) continue;
+                const std::uint8_t* p = picture.ScanLine(y) + x * 3;
+                int v[3];
+                Channels(p, v);
+                l.push_back(v[0]), cb.push_back(v[1]), cr.push_back(v[2]);
+            }
+        if (l.empty()) return;
+        Spread(l, mid_[0], spread_[0]);
+        Spread(cb, mid_[1], spread_[1]);
+        Spread(cr, mid_[2], spread_[2]);
+        known_ = true;
+    }
+    // Skin coloured: the face's colour differences and about its lightness.
+    bool Like(const std::uint8_t* p) const {
+        if (!known_) return false;
+        int v[3];
+        Channels(p, v);
+        return std::abs(v[1] - mid_[1]) <= 3 * spread_[1] + 4 && std::abs(v[2] - mid_[2]) <= 3 * spread_[2] + 4 &&
+               std::abs(v[0] - mid_[0]) <= 3 * spread_[0] + 12;
+    }
+
+private:
+    static void Channels(const std::uint8_t* p, int v[3]) {
+        const int b = p[0], g = p[1], r = p[2];
+        v[0] = (299 * r + 587 * g + 114 * b) / 1000;
+        v[1] = (-169 * r - 331 * g + 500 * b) / 1000;
+        v[2] = (500 * r - 419 * g - 81 * b) / 1000;
+    }
+    static void Spread(std::vector<int>& v, int& median, int& spread) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        median = v[v.size() / 2];
+        for (int& x : v) x = std::abs(x - median);
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        spread = v[v.size() / 2];
+    }
+    bool known_ = false;
+    int mid_[3] = {0, 0, 0}, spread_[3] = {0, 0, 0};
+};
+
+// The hair against the rest of the head: the middle of the face surely not hair, the head
+// outside the face likely hair unless skin coloured (ears, a bald crown), the face's rim
+// likely not.
+std::vector<Guess> HairGuess(const vcl::TBitmap& picture, const HeadShape& head, const SkinColour& skin,
+                             const std::vector<std::uint8_t>& inHead) {
+    const int w = picture.Width(), h = picture.Height();
+    std::vector<Guess> g(std::size_t(w) * std::size_t(h), Guess::SureOut);
+    const FaceGeometry& f = head.Face();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = std::size_t(y) * w + x;
+            if (!inHead[i] || head.InFaceCore(x, y)) continue;
+            if (head.InFace(x, y) || y > f.Chin() || skin.Like(picture.ScanLine(y) + x * 3)) g[i] = Guess::LikelyOut;
+            else g[i] = Guess::LikelyIn;
+        }
+    return g;
+}
+
+// The picture with everything outside the head in the colour of the face's middle: the hair
+// is then told from the face alone, not from a background that may look like it (white hair
+// before a light wall).
+vcl::TBitmap FaceAround(const vcl::TBitmap& picture, const HeadShape& head, const std::vector<std::uint8_t>& inHead) {
+    const int w = picture.Width(), h = picture.Height();
+    long sum[3] = {0, 0, 0}, n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (head.InFaceCore(x, y)) {
+                for (int c = 0; c < 3; ++c) sum[c] += picture.ScanLine(y)[x * 3 + c];
+                ++n;
+            }
+    if (n == 0) return picture;
+    vcl::TBitmap out = picture;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (!inHead[std::size_t(y) * w + x])
+                for (int c = 0; c < 3; ++c) out.ScanLine(y)[x * 3 + c] = std::uint8_t(sum[c] / n);
+    return out;
+}
+
+// Only the part of the cut joined to the face's centre.
+void KeepJoined(std::vector<std::uint8_t>& in, int w, int h, int cx, int cy) {
+    if (cx < 0 || cy < 0 || cx >= w || cy >= h || !in[std::size_t(cy) * w + cx]) return;
+    std::vector<std::uint8_t> keep(in.size(), 0);
+    std::vector<int> stack{cy * w + cx};
+    keep[stack.back()] = 1;
+    while (!stack.empty()) {
+        const int i = stack.back();
+        stack.pop_back();
+        const int x = i % w, y = i / w;
+        const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& n : next) {
+            if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) continue;
+            const std::size_t j = std::size_t(n[1]) * w + n[0];
+            if (in[j] && !keep[j]) keep[j] = 1, stack.push_back(int(j));
+        }
+    }
+    in = std::move(keep);
+}
+
+// Share of a small picture's cells around (x, y) of the crop that are in, bilinear.
+double Sample(const std::vector<std::uint8_t>& in, int w, int h, double x, double y) {
+    const double fx = std::clamp(x - 0.5, 0.0, w - 1.0), fy = std::clamp(y - 0.5, 0.0, h - 1.0);
+    const int x0 = int(fx), y0 = int(fy), x1 = std::min(w - 1, x0 + 1), y1 = std::min(h - 1, y0 + 1);
+    const double ax = fx - x0, ay = fy - y0;
+    auto at = [&](int xx, int yy) { return double(in[std::size_t(yy) * w + xx]); };
+    return (at(x0, y0) * (1 - ax) + at(x1, y0) * ax) * (1 - ay) + (at(x0, y1) * (1 - ax) + at(x1, y1) * ax) * ay;
+}
+
+// The face region starting at the hairline: the lowest hair above each column of the middle of
+// the forehead (the median over the columns that have hair there), kept near where the face's
+// box put the forehead. The face unchanged when little of the forehead has hair above it.
+FaceGeometry UnderTheHair(const FaceGeometry& f, const std::vector<std::uint8_t>& hair, int w, int h) {
+    const int x0 = std::max(0, int(f.centre.x - 0.4 * f.rx)), x1 = std::min(w - 1, int(f.centre.x + 0.4 * f.rx));
+    const int yTop = std::max(0, int(f.Top() - 0.4 * f.ry));
+    const int yEyes = std::min(h - 1, int(std::min(f.leftEye.y, f.rightEye.y) - 0.25 * f.ry));
+    std::vector<int> lines;
+    for (int x = x0; x <= x1; ++x)
+        for (int y = yEyes; y >= yTop; --y)
+            if (hair[std::size_t(y) * w + x]) {
+                lines.push_back(y + 1);
+                break;
+            }
+    if (lines.empty() || lines.size() * 3 < std::size_t(x1 - x0 + 1)) return f;
+    std::nth_element(lines.begin(), lines.begin() + std::ptrdiff_t(lines.size() / 2), lines.end());
+    const double top = std::clamp(double(lines[lines.size() / 2]), f.Top() - 0.2 * f.ry, f.Top() + 0.3 * f.ry);
+    FaceGeometry g = f;
+    g.centre.y = (top + f.Chin()) / 2;
+    g.ry = (f.Chin() - top) / 2;
+    return g;
+}
+
+void Darken(std::uint8_t* px) {
+    const int l = Luma(px[2], px[1], px[0]);
+    if (l <= kHairLuma) return;
+    for (int c = 0; c < 3; ++c) px[c] = std::uint8_t(px[c] * kHairLuma / l);
+}
+
+}  // namespace
+
+std::optional<HeadPicture> HeadOnly(const vcl::TBitmap& crop, const FaceGeometry& face, FeatureDetector& detector) {
+    if (crop.Empty()) return std::nullopt;
+    const Small small = Shrunk(crop);
+    const int w = small.picture.Width(), h = small.picture.Height();
+    const FaceGeometry f = face.Mapped(0, 0, small.scaleX, small.scaleY);
+    const HeadShape head(f), wide(f, 1.25);
+    std::vector<std::uint8_t> inHead = detector.Segment(small.picture, HeadGuess(head, wide, w, h));
+    if (inHead.empty()) return std::nullopt;
+    KeepJoined(inHead, w, h, int(f.centre.x), int(f.centre.y));
+    const SkinColour skin(small.picture, head);
+    std::vector<std::uint8_t> hair =
+        detector.Segment(FaceAround(small.picture, head, inHead), HairGuess(small.picture, head, skin, inHead));
+    if (hair.empty()) hair.assign(inHead.size(), 0);
+
+    HeadPicture result{crop, UnderTheHair(f, hair, w, h).Mapped(0, 0, 1 / small.scaleX, 1 / small.scaleY)};
+    vcl::TBitmap& out = result.picture;
+    for (int y = 0; y < out.Height(); ++y) {
+        std::uint8_t* row = out.ScanLine(y);
+        const double sy = (y + 0.5) * small.scaleY;
+        for (int x = 0; x < out.Width(); ++x) {
+            const double sx = (x + 0.5) * small.scaleX;
+            std::uint8_t* px = row + std::size_t(x) * 3;
+            if (Sample(inHead, w, h, sx, sy) < 0.5) std::memset(px, 255, 3);
+            else if (Sample(hair, w, h, sx, sy) >= 0.5) Darken(px);
+        }
+    }
+    return result;
+}
+
+}  // namespace qv::assist

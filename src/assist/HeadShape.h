@@ -1,0 +1,39 @@
+#pragma once
+#include <cmath>
+
+#include "FaceGeometry.h"
+
+namespace qv::assist {
+
+// Where the head of a face lies before anything is looked at, from the face region alone: the
+// skull (an ellipse a little wider than the face, reaching above the forehead) and the face.
+// The hair, when there is any, lies in the head outside the face.
+class HeadShape {
+public:
+    // grow widens the skull by that share (a first guess that leaves room for big hair).
+    explicit HeadShape(const FaceGeometry& face, double grow = 1.0);
+
+    bool InFace(double x, double y) const { return Within(x, y, face_.centre.x, face_.centre.y, face_.rx, face_.ry); }
+    // The middle of the face: skin, eyes, nose and mouth, never hair.
+    bool InFaceCore(double x, double y) const {
+        return Within(x, y, face_.centre.x, face_.centre.y, face_.rx * 0.7, face_.ry * 0.75);
+    }
+    bool InHead(double x, double y) const { return InFace(x, y) || Within(x, y, skullX_, skullY_, skullRx_, skullRy_); }
+    bool InHairZone(double x, double y) const { return InHead(x, y) && !InFace(x, y) && y < face_.Chin(); }
+    // Under the chin: the neck straight below it, then the clothing.
+    bool UnderChin(double x, double y, double margin) const {
+        return y > face_.Chin() + margin * 2 * face_.ry && std::abs(x - face_.centre.x) < face_.rx * 0.9;
+    }
+    const FaceGeometry& Face() const { return face_; }
+
+private:
+    static bool Within(double x, double y, double cx, double cy, double rx, double ry) {
+        if (rx <= 0 || ry <= 0) return false;
+        const double dx = (x - cx) / rx, dy = (y - cy) / ry;
+        return dx * dx + dy * dy <= 1;
+    }
+    FaceGeometry face_;
+    double skullX_, skullY_, skullRx_, skullRy_;
+};
+
+}  // namespace qv::assist

@@ -1,0 +1,224 @@
+#include "PartLooks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+
+#include "image/Luma.h"
+
+namespace qv::assist {
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb At(const vcl::TBitmap& b, int x, int y) {
+    const std::uint8_t* p = b.ScanLine(y) + std::size_t(x) * 3;
+    return {p[2], p[1], p[0]};
+}
+
+vcl::TColor ColorOf(Rgb c) { return vcl::RGBColor(std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b)); }
+
+// The most common colour of the pixels, counted in bins of 16 levels a channel, as the mean
+// of that bin's pixels.
+class ColourCount {
+public:
+    void Add(Rgb c) {
+        Bin& b = bins_[(c.r / 16) * 256 + (c.g / 16) * 16 + c.b / 16];
+        ++b.n, b.r += c.r, b.g += c.g, b.b += c.b;
+    }
+    std::optional<vcl::TColor> Main() const {
+        const Bin* best = nullptr;
+        for (const auto& [key, bin] : bins_)
+            if (!best || bin.n > best->n) best = &bin;
+        if (!best) return std::nullopt;
+        return ColorOf({int(best->r / best->n), int(best->g / best->n), int(best->b / best->n)});
+    }
+
+private:
+    struct Bin {
+        long n = 0, r = 0, g = 0, b = 0;
+    };
+    std::map<int, Bin> bins_;
+};
+
+// Coloured: neither near black, near white nor grey.
+bool Coloured(Rgb c) {
+    const int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    return hi - lo >= 40 && Luma(std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b)) >= 25;
+}
+
+// Colours compared by their shares of red, green and blue, so that a dark brown iris in a
+// photo is near a drawn brown one.
+double HueDistance(vcl::TColor a, vcl::TColor b) {
+    auto shares = [](vcl::TColor c, double s[3]) {
+        const double r = vcl::GetRValue(c), g = vcl::GetGValue(c), bl = vcl::GetBValue(c), sum = r + g + bl + 1;
+        s[0] = r / sum, s[1] = g / sum, s[2] = bl / sum;
+    };
+    double x[3], y[3];
+    shares(a, x);
+    shares(b, y);
+    return std::hypot(x[0] - y[0], x[1] - y[1], x[2] - y[2]);
+}
+
+double ColourDistance(vcl::TColor a, vcl::TColor b) {
+    return std::hypot(double(vcl::GetRValue(a)) - vcl::GetRValue(b), double(vcl::GetGValue(a)) - vcl::GetGValue(b),
+                      double(vcl::GetBValue(a)) - vcl::GetBValue(b));
+}
+
+// The index with the least cost among the parts with ink; the first of equals.
+template <class Cost>
+int Least(const std::vector<PartLook>& parts, Cost cost) {
+    int best = -1;
+    double bestCost = std::numeric_limits<double>::max();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!parts[i].ink) continue;
+        const double c = cost(parts[i]);
+        if (c < bestCost - 1e-9) bestCost = c, best = int(i);
+    }
+    return best;
+}
+
+}  // namespace
+
+PartLook LookOfPart(const vcl::TBitmap& part) {
+    PartLook look;
+    const int w = part.Width(), h = part.Height();
+    if (w == 0 || h == 0) return look;
+    const std::uint8_t* bg = part.ScanLine(h - 1);
+    std::vector<double> rowSum(std::size_t(w), 0), count(std::size_t(w), 0);
+    int x0 = w, x1 = -1, y0 = h, y1 = -1;
+    ColourCount colours;
+    long ir = 0, ig = 0, ib = 0, in = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (std::memcmp(part.ScanLine(y) + std::size_t(x) * 3, bg, 3) == 0) continue;
+            const Rgb c = At(part, x, y);
+            rowSum[x] += y, count[x] += 1;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            colours.Add(c);
+            if (Coloured(c)) ir += c.r, ig += c.g, ib += c.b, ++in;
+        }
+    if (x1 < 0) return look;
+    look.ink = true;
+    const double width = x1 - x0 + 1;
+    look.tallness = (y1 - y0 + 1) / width;
+    look.main = *colours.Main();
+    if (in * 20 >= long(width)) look.iris = ColorOf({int(ir / in), int(ig / in), int(ib / in)});
+    // Mean height of the ink in each column: the middle third against the outer thirds, and a
+    // straight line through all of them.
+    double middle = 0, nm = 0, outer = 0, no = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, n = 0;
+    for (int x = x0; x <= x1; ++x) {
+        if (!count[x]) continue;
+        const double my = rowSum[x] / count[x], t = (x - x0) / width;
+        if (t >= 1.0 / 3 && t < 2.0 / 3) middle += my, ++nm;
+        else outer += my, ++no;
+        sx += x, sy += my, sxx += double(x) * x, sxy += x * my, ++n;
+    }
+    if (nm && no) look.curve = (middle / nm - outer / no) / width;
+    const double d = n * sxx - sx * sx;
+    if (d > 0) look.slant = -(n * sxy - sx * sy) / d;
+    return look;
+}
+
+FaceLook LookAtFace(const vcl::TBitmap& photo, const FaceGeometry& face, FeatureDetector& detector) {
+    FaceLook look;
+    const vcl::TRect box{int(face.box.x), int(face.box.y), int(face.box.x + face.box.w), int(face.box.y + face.box.h)};
+    look.smiling = detector.Smiling(photo, box);
+    // The iris: the darker half of a small square round each eye, its very darkest left out.
+    std::vector<std::pair<int, Rgb>> dark;
+    const int r = std::max(1, int(face.box.w * 0.05));
+    for (PointD eye : {face.leftEye, face.rightEye})
+        for (int y = int(eye.y) - r; y <= int(eye.y) + r; ++y)
+            for (int x = int(eye.x) - r; x <= int(eye.x) + r; ++x)
+                if (photo.Contains(x, y)) {
+                    const Rgb c = At(photo, x, y);
+                    dark.push_back({Luma(std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b)), c});
+                }
+    std::sort(dark.begin(), dark.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    long sr = 0, sg = 0, sb = 0, n = 0;
+    for (std::size_t i = dark.size() / 10; i < dark.size() / 2; ++i) sr += dark[i].second.r, sg += dark[i].second.g, sb += dark[i].second.b, ++n;
+    if (n) look.iris = ColorOf({int(sr / n), int(sg / n), int(sb / n)});
+    // The clothing: from a third of the face height under the chin, as wide as the shoulders.
+    const double faceHeight = face.Chin() - face.Top();
+    const int cy0 = std::max(0, int(face.Chin() + faceHeight / 3)), cy1 = std::min(photo.Height(), int(face.Chin() + faceHeight));
+    const int cx0 = std::max(0, int(face.centre.x - 1.2 * face.rx)), cx1 = std::min(photo.Width(), int(face.centre.x + 1.2 * face.rx));
+    ColourCount clothes;
+    long seen = 0;
+    const int step = std::max(1, int(faceHeight / 40));
+    for (int y = cy0; y < cy1; y += step)
+        for (int x = cx0; x < cx1; x += step) clothes.Add(At(photo, x, y)), ++seen;
+    // Too little under the chin (a photo cut there): no clothing seen.
+    if (seen >= 100) look.clothing = clothes.Main();
+    return look;
+}
+
+int ChooseMouth(const std::vector<PartLook>& parts, bool smiling) {
+    if (smiling) return Least(parts, [](const PartLook& p) { return -p.curve + 0.2 * p.tallness; });
+    return Least(parts, [](const PartLook& p) { return std::abs(p.curve) + p.tallness; });
+}
+
+int ChooseEyes(const std::vector<PartLook>& parts, std::optional<vcl::TColor> iris) {
+    if (!iris) return Least(parts, [](const PartLook&) { return 0.0; });
+    return Least(parts, [&](const PartLook& p) { return p.iris ? HueDistance(*p.iris, *iris) : 1.0; });
+}
+
+int ChooseBrows(const std::vector<PartLook>& parts) {
+    return Least(parts, [](const PartLook& p) { return std::abs(p.slant) + std::abs(p.curve); });
+}
+
+int ChooseBody(const std::vector<PartLook>& parts, std::optional<vcl::TColor> clothing) {
+    if (!clothing) return -1;
+    return Least(parts, [&](const PartLook& p) { return ColourDistance(p.main, *clothing); });
+}
+
+int MirrorTwin(const std::vector<vcl::TBitmap>& parts, int chosen) {
+    if (chosen < 0 || chosen >= int(parts.size())) return -1;
+    const vcl::TBitmap& a = parts[std::size_t(chosen)];
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const vcl::TBitmap& b = parts[i];
+        if (int(i) == chosen || b.Width() != a.Width() || b.Height() != a.Height()) continue;
+        bool mirrored = true;
+        bool same = true;
+        for (int y = 0; y < a.Height() && mirrored; ++y)
+            for (int x = 0; x < a.Width() && mirrored; ++x) {
+                mirrored = std::memcmp(a.ScanLine(y) + std::size_t(x) * 3, b.ScanLine(y) + std::size_t(a.Width() - 1 - x) * 3, 3) == 0;
+                same = same && std::memcmp(a.ScanLine(y) + std::size_t(x) * 3, b.ScanLine(y) + std::size_t(x) * 3, 3) == 0;
+            }
+        if (mirrored && !same) return int(i);
+    }
+    return -1;
+}
+
+}  // namespace qv::assist
+
+namespace qv::assist {
+
+std::optional<PartChoice> ChooseByLook(PartKind kind, const std::vector<std::string>& captions,
+                                       const std::vector<vcl::TBitmap>& pictures, const FaceLook& look) {
+    std::vector<PartLook> looks;
+    for (const vcl::TBitmap& p : pictures) looks.push_back(LookOfPart(p));
+    int chosen = -1;
+    switch (kind) {
+        case PartKind::Eye: chosen = ChooseEyes(looks, look.iris); break;
+        case PartKind::Brow: chosen = ChooseBrows(looks); break;
+        case PartKind::Mouth: chosen = ChooseMouth(looks, look.smiling); break;
+        case PartKind::Body: chosen = ChooseBody(looks, look.clothing); break;
+    }
+    if (chosen < 0 || chosen >= int(captions.size())) return std::nullopt;
+    PartChoice choice{captions[std::size_t(chosen)], captions[std::size_t(chosen)]};
+    if (const int twin = MirrorTwin(pictures, chosen); twin >= 0) choice.right = captions[std::size_t(twin)];
+    else {
+        // The twin the caption names, looked for among all captions.
+        std::vector<std::string> named{choice.left};
+        named.insert(named.end(), captions.begin(), captions.end());
+        if (const auto byName = ChoosePart(named)) choice.right = byName->right;
+    }
+    return choice;
+}
+
+}  // namespace qv::assist

@@ -1,0 +1,55 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include <string>
+
+#include "FaceGeometry.h"
+#include "Rules.h"
+#include "platform/Color.h"
+
+namespace qv::assist {
+
+// What a part's picture shows, read from its ink: the pixels not of its background colour (the
+// colour of its bottom-left pixel, which stamping leaves out). Shares are of the ink's width.
+struct PartLook {
+    bool ink = false;      // the picture has any
+    double curve = 0;      // how far the middle of the ink lies below its two ends (a smile > 0)
+    double slant = 0;      // how far the ink's right end lies above its left end
+    double tallness = 0;   // ink height over ink width
+    vcl::TColor main = 0;  // the most common ink colour
+    std::optional<vcl::TColor> iris;  // the mean of its coloured ink (neither dark nor pale grey)
+};
+PartLook LookOfPart(const vcl::TBitmap& part);
+
+// What the photo shows for the choice of parts.
+struct FaceLook {
+    bool smiling = false;
+    std::optional<vcl::TColor> iris;      // the darker half of the eyes
+    std::optional<vcl::TColor> clothing;  // the most common colour under the chin
+};
+FaceLook LookAtFace(const vcl::TBitmap& photo, const FaceGeometry& face, FeatureDetector& detector);
+
+// Choices among a gallery's looks (its readable parts, in gallery order): the index chosen,
+// the first of equals; -1 when none has ink.
+int ChooseMouth(const std::vector<PartLook>& parts, bool smiling);  // curved up, else the flattest
+int ChooseEyes(const std::vector<PartLook>& parts, std::optional<vcl::TColor> iris);
+int ChooseBrows(const std::vector<PartLook>& parts);  // the most level: a face at rest
+int ChooseBody(const std::vector<PartLook>& parts, std::optional<vcl::TColor> clothing);
+
+// The part that is the chosen one mirrored left to right (its twin for the other side), or -1.
+int MirrorTwin(const std::vector<vcl::TBitmap>& parts, int chosen);
+
+}  // namespace qv::assist
+
+namespace qv::assist {
+
+// A gallery's part chosen by what the photo shows, from the pictures of its parts (an empty
+// bitmap for a part that cannot be read), with its mirrored twin for the other side when the
+// gallery has one, else the twin its caption names (as ChoosePart). Nothing when no part has
+// ink, or for the body when no clothing is seen.
+enum class PartKind { Eye, Brow, Mouth, Body };
+std::optional<PartChoice> ChooseByLook(PartKind kind, const std::vector<std::string>& captions,
+                                       const std::vector<vcl::TBitmap>& pictures, const FaceLook& look);
+
+}  // namespace qv::assist
