@@ -5,7 +5,10 @@
 //   skin IoU        skin fill and outline pixels against the skin mask;
 //   hair IoU        black pixels against the hair mask;
 //   hair precision  share of the black pixels on the hair mask widened by 2 pixels.
-// Usage: quality_cartoon [--out FOLDER] (FOLDER receives each variation's face and cartoon).
+// Usage: quality_cartoon [--out FOLDER] [--only NAME] [--docs FOLDER]: the first FOLDER receives
+// each variation's working picture, combined face and cartoon; NAME limits the run to one
+// portrait; the docs FOLDER receives the README's pictures (assistant-astronaut.png, the photo
+// beside its cartoon, and assistant-portraits.png, the three portraits and their cartoons).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "app/WindowSet.h"
 #include "assist/opencv/OpenCvDetector.h"
 #include "image/SharedState.h"
+#include "image/Resample.h"
 #include "image/WorkFiles.h"
 #include "platform/Application.h"
 #include "platform/HeadlessWindowSystem.h"
@@ -224,7 +228,7 @@ Scores Score(const TBitmap& face, const vcl::TRect& frame, const Portrait& p) {
 struct Made {
     bool ok = false;
     std::string message;
-    TBitmap face, cartoon;
+    TBitmap face, cartoon, opened;
     vcl::TRect frame;
 };
 
@@ -241,6 +245,7 @@ Made Cartoon(const std::string& photo, const std::string& executable) {
     if (!m.ok) m.message = ws.messages.front().text;
     if (const TBitmap* b = qv::Form1->Image4->Picture().BitmapOrNull()) m.face = *b;
     if (const TBitmap* b = qv::Form2->Image2->Picture().BitmapOrNull()) m.cartoon = *b;
+    if (const TBitmap* b = qv::Form1->Image2->Picture().BitmapOrNull()) m.opened = *b;
     m.frame = qv::Form1->Assist().Report().frame;
     windows.reset();
     vcl::SetWindowSystem(nullptr);
@@ -269,6 +274,52 @@ struct Goal {
     }
 };
 
+// --- the README's pictures ----------------------------------------------------------------
+
+// The part of the cartoon with anything on it, a little margin round it.
+TBitmap Inked(const TBitmap& cartoon) {
+    int x0 = cartoon.Width(), y0 = cartoon.Height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < cartoon.Height(); ++y)
+        for (int x = 0; x < cartoon.Width(); ++x)
+            if (cartoon.GetPixel(x, y) != vcl::clWhite) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    if (x1 < 0) return cartoon;
+    x0 = std::max(0, x0 - 6), y0 = std::max(0, y0 - 6), x1 = std::min(cartoon.Width() - 1, x1 + 6), y1 = std::min(cartoon.Height() - 1, y1 + 6);
+    TBitmap out(x1 - x0 + 1, y1 - y0 + 1);
+    for (int y = y0; y <= y1; ++y) std::memcpy(out.ScanLine(y - y0), cartoon.ScanLine(y) + x0 * 3, std::size_t(out.Width()) * 3);
+    return out;
+}
+
+// Pictures side by side, each scaled to the height given, on white with a gap between.
+TBitmap SideBySide(const std::vector<TBitmap>& pictures, int height, bool crisp) {
+    std::vector<TBitmap> scaled;
+    int width = 0;
+    for (const TBitmap& p : pictures) {
+        const int w = std::max(1, int(std::lround(double(p.Width()) * height / p.Height())));
+        TBitmap s(w, height);
+        if (crisp)  // a cartoon keeps its flat colours: each pixel repeated
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < w; ++x)
+                    std::memcpy(s.ScanLine(y) + x * 3, p.ScanLine(y * p.Height() / height) + (x * p.Width() / w) * 3, 3);
+        else s = qv::ResampleBilinear(p, p.Width(), p.Height(), w, height);
+        width += w + (scaled.empty() ? 0 : 16);
+        scaled.push_back(s);
+        crisp = !crisp;
+    }
+    TBitmap out(width, height);
+    int left = 0;
+    for (const TBitmap& s : scaled) {
+        for (int y = 0; y < height; ++y) std::memcpy(out.ScanLine(y) + left * 3, s.ScanLine(y), std::size_t(s.Width()) * 3);
+        left += s.Width() + 16;
+    }
+    return out;
+}
+
+TBitmap Crop(const TBitmap& b, const vcl::TRect& r) {
+    TBitmap out(r.Width(), r.Height());
+    for (int y = 0; y < r.Height(); ++y) std::memcpy(out.ScanLine(y), b.ScanLine(r.Top + y) + r.Left * 3, std::size_t(r.Width()) * 3);
+    return out;
+}
+
 std::string FileName(const std::string& s) {
     std::string out;
     for (char c : s) out += (c == ' ' || c == '.') ? '_' : c;
@@ -279,7 +330,14 @@ std::string FileName(const std::string& s) {
 
 int main(int argc, char** argv) {
     fs::path out;
-    if (argc == 3 && std::string(argv[1]) == "--out") out = argv[2];
+    std::string only;
+    fs::path docs;
+    std::vector<TBitmap> sheet;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--out") out = argv[i + 1];
+        if (std::string(argv[i]) == "--only") only = argv[i + 1];
+        if (std::string(argv[i]) == "--docs") docs = argv[i + 1];
+    }
     bench::WorkRoot root;
     for (const char* g : {"eye", "eyebrow", "mouth", "body"}) fs::copy(kAssets / "parts" / g, root.root / "D" / g);
     qv::RegisterQtImageDecoders();
@@ -290,6 +348,7 @@ int main(int argc, char** argv) {
     std::printf("| photo | variation | skin IoU | hair IoU | hair precision |\n|---|---|---|---|---|\n");
     Goal goal;
     for (const char* name : {"obama", "biden", "astronaut"}) {
+        if (!only.empty() && only != name) continue;
         const fs::path photo = fs::exists(kFaces / (std::string(name) + ".jpg")) ? kFaces / (std::string(name) + ".jpg")
                                                                                  : kFaces / (std::string(name) + ".png");
         const Portrait original{vcl::LoadPictureFile(photo.string()),
@@ -305,15 +364,31 @@ int main(int argc, char** argv) {
             std::printf("| %s | %s | %.2f | %.2f | %.2f |%s\n", name, v.name.c_str(), s.skinIoU, s.hairIoU, s.hairPrecision,
                         m.ok ? "" : (" " + m.message).c_str());
             std::fflush(stdout);
+            if (m.ok && v.name == "as is") {
+                // Photo (its opened frame) and cartoon, the photo in colour, the cartoon crisp.
+                sheet.push_back(SideBySide({Crop(p.photo, m.frame), Inked(m.cartoon)}, 240, false));
+                if (!docs.empty() && std::string(name) == "astronaut")
+                    vcl::SavePictureFile(sheet.back(), (docs / "assistant-astronaut.png").string());
+            }
             if (!out.empty() && m.ok) {
                 const std::string stem = (out / (std::string(name) + "-" + FileName(v.name))).string();
                 vcl::SavePictureFile(m.face, stem + ".face.png");
                 vcl::SavePictureFile(m.cartoon, stem + ".png");
-                vcl::SavePictureFile(p.photo, stem + ".photo.png");
+                vcl::SavePictureFile(m.opened, stem + ".opened.png");
             }
         }
     }
     goal.Print();
+    if (!docs.empty() && sheet.size() == 3) {
+        // The three pairs one under the other.
+        int w = 0;
+        for (const TBitmap& b : sheet) w = std::max(w, b.Width());
+        TBitmap all(w, 3 * 240 + 2 * 16);
+        for (int i = 0; i < 3; ++i)
+            for (int y = 0; y < 240; ++y)
+                std::memcpy(all.ScanLine(i * 256 + y), sheet[std::size_t(i)].ScanLine(y), std::size_t(sheet[std::size_t(i)].Width()) * 3);
+        vcl::SavePictureFile(all, (docs / "assistant-portraits.png").string());
+    }
     qv::assist::SetDetector(nullptr);
     return 0;
 }
