@@ -27,8 +27,8 @@
 #include "platform/Application.h"
 #include "platform/HeadlessWindowSystem.h"
 #include "platform/Picture.h"
-#include "qtshell/QtImageDecoders.h"
-#include "qtshell/QtImageEncoders.h"
+#include "qtcodecs/QtImageDecoders.h"
+#include "qtcodecs/QtImageEncoders.h"
 
 namespace {
 
