@@ -16,7 +16,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # the assistant's face detection.
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-tools-dev qt6-l10n-tools \
             qt6-image-formats-plugins libgl-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            fonts-noto-cjk fonts-liberation xvfb xauth parallel \
+            fonts-noto-cjk fonts-liberation qt6-translations-l10n xvfb xauth parallel \
             librsvg2-bin desktop-file-utils appstream man-db dpkg-dev \
             libopencv-dev opencv-data
 # Of those, the ones installed without what they recommend (libopencv-dev would bring a Java

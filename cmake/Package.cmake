@@ -27,6 +27,8 @@ set(QUORVALE_DEB_DEPENDS
   "qt6-qpa-plugins"            # the platform plugins (xcb, wayland, offscreen)
   "qt6-image-formats-plugins"  # further picture readers for the open dialog
   "fonts-noto-cjk"             # the window's captions are Chinese
+  "fonts-liberation"           # the window's sans-serif face, which its layout is measured in
+  "qt6-translations-l10n"      # the toolkit's own dialog texts in Chinese
 )
 if(QUORVALE_OPENCV)
   # The trained face, eye and smile cascades the detector reads from their installed folder.
