@@ -183,7 +183,12 @@ private:
     }
 
     int StopAll(int signo) {
-        for (const Worker& w : workers_) ::kill(w.pid, SIGTERM);
+        // The socket's end stops a worker too: one forked just before the signal may have taken
+        // it with this process's handler (noted, not ended) and would wait for requests forever.
+        for (const Worker& w : workers_) {
+            ::kill(w.pid, SIGTERM);
+            ::shutdown(w.fd, SHUT_RDWR);
+        }
         WorkerPool::Fate fate;
         fate.kind = WorkerPool::Fate::Kind::Abandoned;
         for (const Worker& w : workers_) {
