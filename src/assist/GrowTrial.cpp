@@ -56,29 +56,36 @@ bool Pass(std::vector<std::uint8_t>& labels, int w, int h, std::uint8_t from, st
     return changed;
 }
 
+// Visits the 4-connected neighbours outward from start; take(j) marks cell j and says whether
+// the flood goes on through it.
+template <typename Take>
+void Flood(const TwoLevel& p, int start, Take take) {
+    std::vector<int> stack{start};
+    while (!stack.empty()) {
+        const int i = stack.back();
+        stack.pop_back();
+        const int x = i % p.w, y = i / p.w;
+        const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& n : next) {
+            if (n[0] < 0 || n[1] < 0 || n[0] >= p.w || n[1] >= p.h) continue;
+            const std::size_t j = std::size_t(n[1]) * p.w + n[0];
+            if (take(j)) stack.push_back(int(j));
+        }
+    }
+}
+
 // The 4-connected black areas, numbered from 1 (0 for white).
 std::vector<int> Areas(const TwoLevel& p, int& count) {
     std::vector<int> area(p.black.size(), 0);
-    std::vector<int> stack;
     count = 0;
     for (std::size_t start = 0; start < p.black.size(); ++start) {
         if (!p.black[start] || area[start]) continue;
         area[start] = ++count;
-        stack.push_back(int(start));
-        while (!stack.empty()) {
-            const int i = stack.back();
-            stack.pop_back();
-            const int x = i % p.w, y = i / p.w;
-            const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-            for (const auto& n : next) {
-                if (n[0] < 0 || n[1] < 0 || n[0] >= p.w || n[1] >= p.h) continue;
-                const std::size_t j = std::size_t(n[1]) * p.w + n[0];
-                if (p.black[j] && !area[j]) {
-                    area[j] = count;
-                    stack.push_back(int(j));
-                }
-            }
-        }
+        Flood(p, int(start), [&](std::size_t j) {
+            if (!p.black[j] || area[j]) return false;
+            area[j] = count;
+            return true;
+        });
     }
     return area;
 }
@@ -103,22 +110,12 @@ int Covered(const std::vector<std::uint8_t>& region, const std::vector<std::uint
 std::vector<std::uint8_t> SimulateGrow(const TwoLevel& p, int seedX, int seedY) {
     std::vector<std::uint8_t> labels(p.black.size());
     for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = p.black[i] ? kBlack : kWhite;
-    std::vector<int> stack{seedY * p.w + seedX};
-    labels[stack.back()] = kRegion;
-    while (!stack.empty()) {
-        const int i = stack.back();
-        stack.pop_back();
-        const int x = i % p.w, y = i / p.w;
-        const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-        for (const auto& n : next) {
-            if (n[0] < 0 || n[1] < 0 || n[0] >= p.w || n[1] >= p.h) continue;
-            const std::size_t j = std::size_t(n[1]) * p.w + n[0];
-            if (labels[j] == kBlack) {
-                labels[j] = kRegion;
-                stack.push_back(int(j));
-            }
-        }
-    }
+    labels[std::size_t(seedY) * p.w + seedX] = kRegion;
+    Flood(p, seedY * p.w + seedX, [&](std::size_t j) {
+        if (labels[j] != kBlack) return false;
+        labels[j] = kRegion;
+        return true;
+    });
     // Once a round changes nothing, the later rounds change nothing either.
     for (int round = 0; round < kRounds; ++round) {
         const bool eroded = Pass(labels, p.w, p.h, kRegion, kWhite);
