@@ -13,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
+#include "platform/WindowSystem.h"
 #include "script/Writer.h"
 
 namespace qv {
@@ -150,8 +151,8 @@ bool Assistant::Frame(bool cleanRoad) {
     Record([&] { return script::AnswerLine(AbsolutePath(photoPath)); });
     Record([&] { return script::ClickLine("Form1.AutoFrame1"); });
     const std::uint64_t before = Application().MessagesShown();
-    form_.OpenPictureDialog1.AnswerNext(openPath);
     {
+        const DialogAnswers::Next framed(Ws().Answers(), openPath, /*own=*/true);
         const ReportOpenAs chosen(photoPath);
         form_.Fire("Open1", TEventKind::Click);
     }

@@ -1,11 +1,8 @@
 #pragma once
-#include <optional>
-#include <string>
-
 namespace qv {
 
 // What the windows ask of the session that runs above them: the File and Edit menu items that
-// act on the session, and the dialog answers a given photo is opened with. The session
+// act on the session. The session
 // implements it and is handed to the windows when it starts; without one those items do nothing.
 class SessionCommands {
 public:
@@ -15,9 +12,6 @@ public:
     virtual void RecordSessionCommand() = 0;
     virtual void StopRecordingCommand() = 0;
     virtual void RunScriptCommand() = 0;
-    // The next dialog is answered with path; answers left unused are dropped.
-    virtual void QueueAnswer(std::optional<std::string> path) = 0;
-    virtual void DropAnswers() = 0;
 };
 
 }  // namespace qv

@@ -36,46 +36,13 @@ vcl::TForm* WindowSet::Find(const std::string& name) const {
     return nullptr;
 }
 
-namespace {
-
-// The window system in use, except that its next open dialog is answered with one file.
-class AnswerNextOpen : public vcl::ForwardingWindowSystem {
-public:
-    AnswerNextOpen(vcl::WindowSystem& inner, std::string file) : ForwardingWindowSystem(inner), file_(std::move(file)) {}
-    std::optional<std::string> OpenPictureDialog(const std::string& filter, const std::string& initialPath) override {
-        if (answered_) return Inner().OpenPictureDialog(filter, initialPath);
-        answered_ = true;
-        return file_;
-    }
-
-private:
-    std::string file_;
-    bool answered_ = false;
-};
-
-}  // namespace
-
 void OpenPhotoAsIfChosen(const std::string& photo) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(photo, ec);
     const std::string file = ec ? photo : absolute.lexically_normal().string();
-    if (SessionCommands* session = Form1->AttachedSession()) {
-        // Answered through the session, so a recording holds the photo as an `answer` line.
-        session->QueueAnswer(file);
-        struct Drop {
-            SessionCommands& s;
-            ~Drop() { s.DropAnswers(); }  // an answer left unused must not answer a later dialog
-        } drop{*session};
-        Form1->Fire("Open1", vcl::TEventKind::Click);
-        return;
-    }
-    vcl::WindowSystem& inner = vcl::Ws();
-    AnswerNextOpen answer(inner, file);
-    vcl::SetWindowSystem(&answer);
-    struct Restore {
-        vcl::WindowSystem& ws;
-        ~Restore() { vcl::SetWindowSystem(&ws); }
-    } restore{inner};
+    // Answered like a person's choice, so a session notes it and a recording holds it as an
+    // `answer` line.
+    const vcl::DialogAnswers::Next chosen(vcl::Ws().Answers(), file);
     Form1->Fire("Open1", vcl::TEventKind::Click);
 }
 

@@ -131,9 +131,7 @@ std::uint64_t TListView::Revision() const {
 }
 
 bool TOpenPictureDialog::Execute() {
-    std::optional<std::string> chosen;
-    if (next_) chosen.swap(next_);
-    else chosen = Ws().OpenPictureDialog(PictureFilter(), StartAt.empty() ? FileName : StartAt);
+    const std::optional<std::string> chosen = Ws().OpenPictureDialog(PictureFilter(), StartAt.empty() ? FileName : StartAt);
     if (!chosen) return false;
     FileName = *chosen;
     return true;

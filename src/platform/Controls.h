@@ -236,12 +236,6 @@ public:
     std::string FileName;  // the last name chosen successfully; empty until then
     std::string StartAt;   // where the dialog opens when set (FileName otherwise)
     bool Execute();        // true when the user chose a file
-    // The next Execute returns this name without asking anyone (the assistant feeds Open the
-    // picture it chose, as a user picking it would).
-    void AnswerNext(std::string path) { next_ = std::move(path); }
-
-private:
-    std::optional<std::string> next_;
 };
 
 class TSavePictureDialog {

@@ -15,18 +15,12 @@ WindowSystem* g_ws = nullptr;
 WindowSystem& Ws() { return g_ws ? *g_ws : DefaultWs(); }
 void SetWindowSystem(WindowSystem* ws) { g_ws = ws; }
 
-std::optional<std::string> HeadlessWindowSystem::NextAnswer() {
-    if (answers_.empty()) return std::nullopt;
-    auto a = std::move(answers_.front());
-    answers_.pop_front();
-    return a;
-}
-
+// No one to ask: a dialog nothing answers is cancelled.
 std::optional<std::string> HeadlessWindowSystem::OpenPictureDialog(const std::string&, const std::string&) {
-    return NextAnswer();
+    return answers_.Answer({});
 }
 
-std::optional<std::string> HeadlessWindowSystem::SavePictureDialog(const std::string&) { return NextAnswer(); }
+std::optional<std::string> HeadlessWindowSystem::SavePictureDialog(const std::string&) { return answers_.Answer({}); }
 
 void HeadlessWindowSystem::ShowError(const std::string& title, const std::string& text) {
     messages.push_back({true, title, text});

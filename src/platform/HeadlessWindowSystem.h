@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,7 +8,7 @@
 
 namespace vcl {
 
-// Dialogs answered from a queue (an unqueued dialog is cancelled); message boxes recorded,
+// Dialogs answered from the waiting answers (none waiting: cancelled); message boxes recorded,
 // and passed to a sink (quorvale-batch prints them).
 class HeadlessWindowSystem : public WindowSystem {
 public:
@@ -19,7 +18,8 @@ public:
         std::string text;
     };
 
-    void QueueAnswer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
+    void QueueAnswer(std::optional<std::string> path) { answers_.Queue(std::move(path)); }
+    DialogAnswers& Answers() override { return answers_; }
 
     std::optional<std::string> OpenPictureDialog(const std::string& filter, const std::string& initialPath) override;
     std::optional<std::string> SavePictureDialog(const std::string& filter) override;
@@ -39,8 +39,7 @@ public:
     std::function<void(const Message&)> sink;
 
 private:
-    std::optional<std::string> NextAnswer();
-    std::deque<std::optional<std::string>> answers_;
+    DialogAnswers answers_;
 };
 
 }  // namespace vcl

@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "DialogAnswers.h"
+
 namespace vcl {
 
 class TForm;
@@ -10,7 +12,7 @@ class TForm;
 inline constexpr int crDefault = 0;
 inline constexpr int crHourGlass = -11;
 
-// Everything that needs a person: dialogs, message boxes, the cursor, the message pump and
+// Everything that needs a person: file dialogs (answered first from Answers()), message boxes, the cursor, the message pump and
 // window visibility. Headless for tests and scripts; the GUI shell supplies the real one.
 class WindowSystem {
 public:
@@ -19,6 +21,8 @@ public:
     // Returns the chosen host path, or nothing when cancelled.
     virtual std::optional<std::string> OpenPictureDialog(const std::string& filter, const std::string& initialPath) = 0;
     virtual std::optional<std::string> SavePictureDialog(const std::string& filter) = 0;
+    // Where the next dialogs' answers wait; the dialogs above take them before asking anyone.
+    virtual DialogAnswers& Answers() = 0;
 
     virtual void ShowError(const std::string& title, const std::string& text) = 0;    // error icon
     virtual void ShowMessage(const std::string& title, const std::string& text) = 0;  // plain
@@ -42,6 +46,7 @@ public:
     std::optional<std::string> SavePictureDialog(const std::string& filter) override {
         return inner_.SavePictureDialog(filter);
     }
+    DialogAnswers& Answers() override { return inner_.Answers(); }
     void ShowError(const std::string& title, const std::string& text) override { inner_.ShowError(title, text); }
     void ShowMessage(const std::string& title, const std::string& text) override { inner_.ShowMessage(title, text); }
     void SetCursor(int cursor) override { inner_.SetCursor(cursor); }

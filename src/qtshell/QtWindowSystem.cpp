@@ -12,12 +12,21 @@
 namespace qv {
 
 std::optional<std::string> QtWindowSystem::OpenPictureDialog(const std::string& filter, const std::string& initialPath) {
-    if (nextOpen_) {
-        std::optional<std::string> chosen;
-        chosen.swap(nextOpen_);
-        lastFolder_ = QFileInfo(QString::fromStdString(*chosen)).absolutePath().toStdString();
-        return chosen;
-    }
+    return answers_.Answer([&] { return AskOpen(filter, initialPath); },
+                           [this](const std::optional<std::string>& chosen) { RememberFolder(chosen); });
+}
+
+std::optional<std::string> QtWindowSystem::SavePictureDialog(const std::string& filter) {
+    return answers_.Answer([&] { return AskSave(filter); },
+                           [this](const std::optional<std::string>& chosen) { RememberFolder(chosen); });
+}
+
+// A save dialog starts in the folder of the last file chosen, by a person or for one.
+void QtWindowSystem::RememberFolder(const std::optional<std::string>& chosen) {
+    if (chosen) lastFolder_ = QFileInfo(QString::fromStdString(*chosen)).absolutePath().toStdString();
+}
+
+std::optional<std::string> QtWindowSystem::AskOpen(const std::string& filter, const std::string& initialPath) {
     if (dialogHook_) return dialogHook_(DialogKind::Open, filter, initialPath);
     PictureFileDialog dialog(QApplication::activeWindow(), QFileDialog::AcceptOpen, QString::fromStdString(filter));
     dialog.OpenAt(openSize_);
@@ -31,12 +40,10 @@ std::optional<std::string> QtWindowSystem::OpenPictureDialog(const std::string& 
     const int result = dialog.exec();
     openSize_ = dialog.size();  // kept for the rest of the run, however the dialog ended
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const QString chosen = dialog.selectedFiles().first();
-    lastFolder_ = QFileInfo(chosen).absolutePath().toStdString();
-    return chosen.toStdString();
+    return dialog.selectedFiles().first().toStdString();
 }
 
-std::optional<std::string> QtWindowSystem::SavePictureDialog(const std::string& filter) {
+std::optional<std::string> QtWindowSystem::AskSave(const std::string& filter) {
     if (dialogHook_) return dialogHook_(DialogKind::Save, filter, "");
     PictureFileDialog dialog(QApplication::activeWindow(), QFileDialog::AcceptSave, QString::fromStdString(filter));
     dialog.OpenAt(saveSize_);
@@ -44,9 +51,7 @@ std::optional<std::string> QtWindowSystem::SavePictureDialog(const std::string& 
     const int result = dialog.exec();
     saveSize_ = dialog.size();
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const QString chosen = dialog.selectedFiles().first();
-    lastFolder_ = QFileInfo(chosen).absolutePath().toStdString();
-    return chosen.toStdString();
+    return dialog.selectedFiles().first().toStdString();
 }
 
 void QtWindowSystem::ShowError(const std::string& title, const std::string& text) {

@@ -16,17 +16,15 @@ class QtShell;
 class QtWindowSystem : public vcl::WindowSystem {
 public:
     enum class DialogKind { Open, Save };
-    // Answers file dialogs instead of showing them (tests); nothing set: real dialogs.
+    // Asked instead of showing a file dialog when no answer waits (tests); nothing set: real dialogs.
     using DialogHook =
         std::function<std::optional<std::string>(DialogKind kind, const std::string& filter, const std::string& initialPath)>;
 
     void Attach(QtShell* shell) { shell_ = shell; }
     void SetDialogHook(DialogHook hook) { dialogHook_ = std::move(hook); }
-    // The next open dialog returns this file at once, as if the user had chosen it there.
-    void SetNextOpenAnswer(std::optional<std::string> path) { nextOpen_ = std::move(path); }
-
     std::optional<std::string> OpenPictureDialog(const std::string& filter, const std::string& initialPath) override;
     std::optional<std::string> SavePictureDialog(const std::string& filter) override;
+    vcl::DialogAnswers& Answers() override { return answers_; }
     void ShowError(const std::string& title, const std::string& text) override;
     void ShowMessage(const std::string& title, const std::string& text) override;
     void SetCursor(int cursor) override;
@@ -40,11 +38,15 @@ public:
 private:
     QtShell* shell_ = nullptr;
     DialogHook dialogHook_;
-    std::optional<std::string> nextOpen_;
+    vcl::DialogAnswers answers_;
     std::string lastFolder_;
     QSize openSize_, saveSize_;  // as the user left each dialog; invalid until first shown
     bool waitCursor_ = false;
     bool terminated_ = false;
+
+    std::optional<std::string> AskOpen(const std::string& filter, const std::string& initialPath);
+    std::optional<std::string> AskSave(const std::string& filter);
+    void RememberFolder(const std::optional<std::string>& chosen);
 };
 
 }  // namespace qv

@@ -81,13 +81,11 @@ void RecentPhotos::Choose(int index) {
     }
     // The ordinary Open, its dialog answered with the photo: undo, the status line and a
     // recording (an `answer` line, then the click) see what a user choosing it there gives.
-    ws_.SetNextOpenAnswer(path.toStdString());
-    FormWindow* main = shell_.Window("Form1");
-    if (main) {
+    const vcl::DialogAnswers::Next chosen(ws_.Answers(), path.toStdString());
+    if (FormWindow* main = shell_.Window("Form1")) {
         vcl::TEventArgs args;
         shell_.Fire(main->Form(), "Open1", vcl::TEventKind::Click, args);
     }
-    ws_.SetNextOpenAnswer(std::nullopt);
 }
 
 void RecentPhotos::Store() { QSettings().setValue(kSettingKey, paths_); }

@@ -34,6 +34,7 @@ bool IsThumb(const TForm& form, const std::string& target, TEventKind kind) {
 Session::Session(WindowSet& windows, std::size_t undoByteLimit)
     : ForwardingWindowSystem(Ws()), windows_(windows), history_(windows, undoByteLimit) {
     SetWindowSystem(this);
+    otherWatcher_ = Answers().Watch([this](const std::optional<std::string>& answer) { Answered(answer); });
     SetEventObserver(this);
     windows_.AttachSession(this);
     UpdateMenu();
@@ -44,6 +45,7 @@ Session::~Session() {
     if (auto* main = dynamic_cast<TForm1*>(windows_.Find("Form1")); main && main->AttachedSession() == this)
         windows_.AttachSession(nullptr);
     if (CurrentEventObserver() == this) SetEventObserver(nullptr);
+    Answers().Watch(std::move(otherWatcher_));
     if (&Ws() == this) SetWindowSystem(&Inner());
 }
 
@@ -120,13 +122,11 @@ void Session::StopRecording() {
 }
 
 void Session::RunScript(std::istream& script, std::ostream& out) {
-    struct Clear {
-        std::deque<std::optional<std::string>>& answers;
-        ~Clear() { answers.clear(); }  // answers the script left unused must not answer a person's dialog
-    } clear{answers_};
+    // Answers the script leaves unused must not answer a person's dialog.
+    const DialogAnswers::Round round(Answers());
     OutermostEvents outermost;
     const script::ScriptTarget target{[this](const std::string& name) { return windows_.Find(name); },
-                                      [this](std::optional<std::string> a) { QueueAnswer(std::move(a)); }};
+                                      [this](std::optional<std::string> a) { Answers().Queue(std::move(a)); }};
     std::ostringstream problem;
     if (!script::RunScript(script, out, problem, target)) {
         std::string text = problem.str();
@@ -253,31 +253,11 @@ Phrase Session::CommandOutcome(const TForm& form, const std::string& target, TEv
     return why.Empty() ? Words("%1: nothing changed", {name}) : Words("%1: nothing changed (%2)", {name, why});
 }
 
-std::optional<std::string> Session::Answered(std::optional<std::string> answer) {
-    if (!stack_.empty()) {
-        if (!answer) stack_.back().cancelled = true;
-        else stack_.back().answer = *answer;
-        if (recorder_ && stack_.back().role == Role::Command) recorder_->Answer(answer);
-    }
-    return answer;
-}
-
-std::optional<std::string> Session::OpenPictureDialog(const std::string& filter, const std::string& initialPath) {
-    if (!answers_.empty()) {
-        auto a = std::move(answers_.front());
-        answers_.pop_front();
-        return Answered(std::move(a));
-    }
-    return Answered(Inner().OpenPictureDialog(filter, initialPath));
-}
-
-std::optional<std::string> Session::SavePictureDialog(const std::string& filter) {
-    if (!answers_.empty()) {
-        auto a = std::move(answers_.front());
-        answers_.pop_front();
-        return Answered(std::move(a));
-    }
-    return Answered(Inner().SavePictureDialog(filter));
+void Session::Answered(const std::optional<std::string>& answer) {
+    if (stack_.empty()) return;
+    if (!answer) stack_.back().cancelled = true;
+    else stack_.back().answer = *answer;
+    if (recorder_ && stack_.back().role == Role::Command) recorder_->Answer(answer);
 }
 
 void Session::ShowError(const std::string& title, const std::string& text) {

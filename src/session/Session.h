@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -20,8 +19,8 @@ class WindowSet;
 
 // What a person's session adds beside the commands: undo and redo, the session recorder, and
 // the status line (what the last command did, what to do next). Fed from the form dispatch:
-// it watches every outermost event, whichever shell fired it, and the dialogs and message boxes
-// through a window system that stands in front of the shell's own.
+// it watches every outermost event, whichever shell fired it, every file dialog's answer, and the
+// message boxes through a window system that stands in front of the shell's own.
 //
 // Steps: every outermost event is one undo step when it changed anything. A press on a pane
 // that has a release handler (the crop) lasts until that release; key after key typed into one
@@ -53,8 +52,6 @@ public:
     // answer the dialogs before any real one opens. A malformed line stops the script with an
     // error naming it.
     void RunScript(std::istream& script, std::ostream& out);
-    void QueueAnswer(std::optional<std::string> path) override { answers_.push_back(std::move(path)); }
-    void DropAnswers() override { answers_.clear(); }
 
     // File menu and Edit menu handlers.
     void RecordSessionCommand() override;
@@ -72,9 +69,7 @@ public:
     void AfterEvent(vcl::TForm& form, const std::string& target, vcl::TEventKind kind,
                     const vcl::TEventArgs& args) override;
 
-    // vcl::WindowSystem: forwards to the shell's, noting answers and message boxes.
-    std::optional<std::string> OpenPictureDialog(const std::string& filter, const std::string& initialPath) override;
-    std::optional<std::string> SavePictureDialog(const std::string& filter) override;
+    // vcl::WindowSystem: forwards to the shell's, noting message boxes.
     void ShowError(const std::string& title, const std::string& text) override;
     void ShowMessage(const std::string& title, const std::string& text) override;
 
@@ -86,12 +81,12 @@ private:
     void OpenPress(const vcl::TForm& form, const std::string& target, vcl::TEventKind kind, const std::string& label);
     void EndOpenStep();
     void UpdateMenu();
-    std::optional<std::string> Answered(std::optional<std::string> answer);
+    void Answered(const std::optional<std::string>& answer);
 
     WindowSet& windows_;
     UndoHistory history_;
     std::unique_ptr<SessionRecorder> recorder_;
-    std::deque<std::optional<std::string>> answers_;
+    vcl::DialogAnswers::Seen otherWatcher_;  // the watcher before this session's, given back at its end
 
     // The step a press or typing left open, closed by the next event that does not go on with it.
     std::string openForm_, openTarget_;
