@@ -19,7 +19,15 @@ TLabel& AddLabel(TForm& f, const char* name, int l, int t, int w, const char* ca
 }
 }  // namespace
 
+// In creation order, which is the controls' order in the window.
 void TForm1::BuildLayout() {
+    BuildReadout();
+    BuildRegionControls();
+    BuildPanes();
+}
+
+// The pixel inspector's labels.
+void TForm1::BuildReadout() {
     Label2 = &AddLabel(*this, "Label2", 24, 80, 26, "Red=");
     Label3 = &AddLabel(*this, "Label3", 24, 96, 35, "Green=");
     Label4 = &AddLabel(*this, "Label4", 24, 112, 27, "Blue=");
@@ -38,7 +46,10 @@ void TForm1::BuildLayout() {
     Label13 = &AddLabel(*this, "Label13", 88, 192, 3, ",");
     Label10 = &AddLabel(*this, "Label10", 99, 193, 3, " ");
     Label12 = &AddLabel(*this, "Label12", 121, 192, 3, ")");
+}
 
+// Threshold, seed, region grow and the outline points.
+void TForm1::BuildRegionControls() {
     ScrollBar1 = &Add<TScrollBar>("ScrollBar1", nullptr, 24, 224, 121, 17);
     ScrollBar1->Min = 0;
     ScrollBar1->Max = 255;
@@ -80,7 +91,10 @@ void TForm1::BuildLayout() {
     Button3->SetCaption("連回原點");
     Button3->Hint = "connect back to the first point";
     Button3->TabOrder = 11;
+}
 
+// The picture panes and the group boxes round them.
+void TForm1::BuildPanes() {
     GroupBox5 = &Add<TGroupBox>("GroupBox5", nullptr, 216, 24, 337, 265);
     GroupBox5->SetCaption("原始圖檔載入區");
     GroupBox5->Hint = "source picture loading area";
@@ -192,6 +206,7 @@ void TForm1::Route() {
     // makes the positions passed between them one step, whichever shell or script fires them.
     On("ScrollBar1", TEventKind::MouseDown, [](TEventArgs&) {});
     On("ScrollBar1", TEventKind::MouseUp, [](TEventArgs&) {});
+    On("Edit1", TEventKind::Enter, [this](TEventArgs&) { Edit1Enter(); });
     On("Image1", TEventKind::MouseDown, [this](TEventArgs& a) { Image1MouseDown(a.Button, a.Shift, a.X, a.Y); });
     On("Image1", TEventKind::MouseMove, [this](TEventArgs& a) { Image1MouseMove(a.Shift, a.X, a.Y); });
     On("Image1", TEventKind::MouseUp, [this](TEventArgs& a) { Image1MouseUp(a.Button, a.Shift, a.X, a.Y); });

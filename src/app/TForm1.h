@@ -71,6 +71,7 @@ public:
     void RunScript1Click();
     // Controls.
     void ScrollBar1Change();
+    void Edit1Enter();
     void Button1Click();
     void Button2Click();
     void Button3Click();
@@ -100,6 +101,9 @@ public:
 
 private:
     void BuildLayout();
+    void BuildReadout();
+    void BuildRegionControls();
+    void BuildPanes();
     void BuildMenu();
     void Route();
     int filterWidth_ = 0;   // size of the picture held in FilterGrid

@@ -11,7 +11,8 @@ namespace vcl {
 
 // Text, Show and Close are what a person does to an edit box or a window without a handler of
 // the system's own: they reach the event observer through Perform, never a routing table.
-enum class TEventKind { Click, Change, MouseDown, MouseMove, MouseUp, DragOver, DragDrop, Text, Show, Close };
+// Enter: the Enter key pressed in an edit box.
+enum class TEventKind { Click, Change, MouseDown, MouseMove, MouseUp, DragOver, DragDrop, Text, Show, Close, Enter };
 
 struct TEventArgs {
     TMouseButton Button = TMouseButton::Left;

@@ -65,6 +65,12 @@ private:
     void BuildControls();
     void BuildTabOrder();
     View MakeView(vcl::TControl& control, QWidget* host);
+    void MakeWidget(vcl::TControl& control, QWidget* host, View& v);
+    void MakeButton(vcl::TButton& button, QWidget* host, View& v);
+    void MakeScrollBox(vcl::TControl& control, QWidget* host, View& v);
+    void MakeEdit(vcl::TEdit& edit, QWidget* host, View& v);
+    void MakeListBox(vcl::TListBox& list, QWidget* host, View& v);
+    void MakeScrollBar(vcl::TScrollBar& bar, QWidget* host, View& v);
     void Place(View& view);
     void FlowLabels();
     void UpdateExtents();

@@ -35,8 +35,18 @@ FormWindow::View FormWindow::MakeView(vcl::TControl& control, QWidget* host) {
     View v;
     v.model = &control;
     const std::string name = control.Name();
-    const std::string form = form_.Name();
+    MakeWidget(control, host, v);
+    if (v.widget->objectName().isEmpty()) v.widget->setObjectName(Q(name));
+    if (!control.Hint.empty()) v.widget->setToolTip(Q(control.Hint));
+    if (control.TabOrder < 0 && !dynamic_cast<vcl::TListView*>(&control)) v.widget->setFocusPolicy(Qt::NoFocus);
+    ApplyFontColour(v.widget, control);
+    if (!v.childHost) v.childHost = v.widget;
+    return v;
+}
 
+// The widget of control's kind, and how it shows the model.
+void FormWindow::MakeWidget(vcl::TControl& control, QWidget* host, View& v) {
+    const std::string form = form_.Name();
     if (auto* image = dynamic_cast<vcl::TImage*>(&control)) {
         auto* w = new PaneWidget(*image, shell_, host);
         v.widget = w;
@@ -48,88 +58,20 @@ FormWindow::View FormWindow::MakeView(vcl::TControl& control, QWidget* host) {
         v.widget = w;
         v.refresh = [w, label, form] { w->setText(Caption(form, label->Caption())); };
     } else if (auto* button = dynamic_cast<vcl::TButton*>(&control)) {
-        auto* w = new QPushButton(host);
-        connect(w, &QPushButton::clicked, this, [this, name] {
-            vcl::TEventArgs args;
-            shell_.Fire(form_, name, vcl::TEventKind::Click, args);
-        });
-        v.widget = w;
-        v.refresh = [w, button, form] { w->setText(Caption(form, button->Caption())); };
+        MakeButton(*button, host, v);
     } else if (auto* group = dynamic_cast<vcl::TGroupBox*>(&control)) {
         auto* w = new FormGroupBox(host);
         v.widget = w;
         v.childHost = w;
         v.refresh = [w, group, form] { w->setTitle(Caption(form, group->Caption())); };
     } else if (dynamic_cast<vcl::TScrollBox*>(&control)) {
-        auto* w = new QScrollArea(host);
-        w->setWidgetResizable(false);
-        auto* content = new QWidget;
-        content->setObjectName(Q(name + ".Content"));
-        if (dynamic_cast<vcl::TGroupBox*>(control.Parent())) {
-            // Inside a group box the group's frame is the only one, seen round the picture.
-            w->setFrameShape(QFrame::NoFrame);
-            w->viewport()->setAutoFillBackground(false);
-            content->setAutoFillBackground(false);
-        } else {
-            FillWithFace(w->viewport(), control.Color);
-            FillWithFace(content, control.Color);
-        }
-        w->setWidget(content);
-        v.widget = w;
-        v.childHost = content;
-        v.refresh = [] {};
+        MakeScrollBox(control, host, v);
     } else if (auto* edit = dynamic_cast<vcl::TEdit*>(&control)) {
-        auto* w = new QLineEdit(host);
-        connect(w, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
-            shell_.Dispatch([this, edit, text] {
-                vcl::TEventArgs args;
-                args.Text = text.toStdString();
-                form_.Perform(edit->Name(), vcl::TEventKind::Text, args, [edit, &args] { edit->SetText(args.Text); });
-            });
-        });
-        v.widget = w;
-        v.refresh = [w, edit] {
-            const QString text = Q(edit->Text());
-            if (w->text() != text) w->setText(text);
-        };
+        MakeEdit(*edit, host, v);
     } else if (auto* list = dynamic_cast<vcl::TListBox*>(&control)) {
-        auto* w = new QListWidget(host);
-        v.widget = w;
-        v.refresh = [w, list] {
-            const QSignalBlocker block(w);
-            const auto& items = list->Items();
-            // Lines are mostly appended (outline points): keep the shown ones and the scroll position.
-            int keep = std::min(int(w->count()), int(items.size()));
-            for (int i = 0; i < keep; ++i)
-                if (w->item(i)->text() != Q(items[std::size_t(i)])) {
-                    keep = i;
-                    break;
-                }
-            while (w->count() > keep) delete w->takeItem(w->count() - 1);
-            for (std::size_t i = std::size_t(keep); i < items.size(); ++i) w->addItem(Q(items[i]));
-        };
+        MakeListBox(*list, host, v);
     } else if (auto* bar = dynamic_cast<vcl::TScrollBar*>(&control)) {
-        auto* w = new FormScrollBar(control.Width() >= control.Height() ? Qt::Horizontal : Qt::Vertical, host);
-        w->setTracking(true);  // every new position while the thumb is dragged
-        w->setFocusPolicy(Qt::StrongFocus);  // a tab stop, moved by the arrow keys
-        connect(w, &QScrollBar::valueChanged, this, [this, bar](int value) {
-            shell_.Dispatch([bar, value] { bar->SetPosition(value); });
-        });
-        // The thumb's press and release are the form's events; what they frame is the session's.
-        const auto thumb = [this, bar](vcl::TEventKind kind) {
-            vcl::TEventArgs args;
-            shell_.Fire(bar->Owner(), bar->Name(), kind, args);
-        };
-        connect(w, &QScrollBar::sliderPressed, this, [thumb] { thumb(vcl::TEventKind::MouseDown); });
-        connect(w, &QScrollBar::sliderReleased, this, [thumb] { thumb(vcl::TEventKind::MouseUp); });
-        v.widget = w;
-        v.refresh = [w, bar] {
-            const QSignalBlocker block(w);
-            w->setRange(bar->Min, bar->Max);
-            w->setSingleStep(bar->SmallChange);
-            w->setPageStep(std::max(1, bar->LargeChange));
-            w->setValue(bar->Position());
-        };
+        MakeScrollBar(*bar, host, v);
     } else if (auto* view = dynamic_cast<vcl::TListView*>(&control)) {
         auto* w = new GalleryListWidget(*view, shell_, host);
         v.widget = w;
@@ -138,13 +80,99 @@ FormWindow::View FormWindow::MakeView(vcl::TControl& control, QWidget* host) {
         v.widget = new QWidget(host);
         v.refresh = [] {};
     }
+}
 
-    if (v.widget->objectName().isEmpty()) v.widget->setObjectName(Q(name));
-    if (!control.Hint.empty()) v.widget->setToolTip(Q(control.Hint));
-    if (control.TabOrder < 0 && !dynamic_cast<vcl::TListView*>(&control)) v.widget->setFocusPolicy(Qt::NoFocus);
-    ApplyFontColour(v.widget, control);
-    if (!v.childHost) v.childHost = v.widget;
-    return v;
+void FormWindow::MakeButton(vcl::TButton& button, QWidget* host, View& v) {
+    auto* w = new QPushButton(host);
+    connect(w, &QPushButton::clicked, this, [this, name = button.Name()] {
+        vcl::TEventArgs args;
+        shell_.Fire(form_, name, vcl::TEventKind::Click, args);
+    });
+    v.widget = w;
+    v.refresh = [w, &button, form = form_.Name()] { w->setText(Caption(form, button.Caption())); };
+}
+
+void FormWindow::MakeScrollBox(vcl::TControl& control, QWidget* host, View& v) {
+    auto* w = new QScrollArea(host);
+    w->setWidgetResizable(false);
+    auto* content = new QWidget;
+    content->setObjectName(Q(control.Name() + ".Content"));
+    if (dynamic_cast<vcl::TGroupBox*>(control.Parent())) {
+        // Inside a group box the group's frame is the only one, seen round the picture.
+        w->setFrameShape(QFrame::NoFrame);
+        w->viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
+    } else {
+        FillWithFace(w->viewport(), control.Color);
+        FillWithFace(content, control.Color);
+    }
+    w->setWidget(content);
+    v.widget = w;
+    v.childHost = content;
+    v.refresh = [] {};
+}
+
+// Typing is the box's Text event; Enter its Enter event, which does what the form routes to it.
+void FormWindow::MakeEdit(vcl::TEdit& edit, QWidget* host, View& v) {
+    auto* w = new QLineEdit(host);
+    connect(w, &QLineEdit::textEdited, this, [this, &edit](const QString& text) {
+        shell_.Dispatch([this, &edit, text] {
+            vcl::TEventArgs args;
+            args.Text = text.toStdString();
+            form_.Perform(edit.Name(), vcl::TEventKind::Text, args, [&edit, &args] { edit.SetText(args.Text); });
+        });
+    });
+    connect(w, &QLineEdit::returnPressed, this, [this, &edit] {
+        vcl::TEventArgs args;
+        shell_.Fire(form_, edit.Name(), vcl::TEventKind::Enter, args);
+    });
+    v.widget = w;
+    v.refresh = [w, &edit] {
+        const QString text = Q(edit.Text());
+        if (w->text() != text) w->setText(text);
+    };
+}
+
+void FormWindow::MakeListBox(vcl::TListBox& list, QWidget* host, View& v) {
+    auto* w = new QListWidget(host);
+    v.widget = w;
+    v.refresh = [w, &list] {
+        const QSignalBlocker block(w);
+        const auto& items = list.Items();
+        // Lines are mostly appended (outline points): keep the shown ones and the scroll position.
+        int keep = std::min(int(w->count()), int(items.size()));
+        for (int i = 0; i < keep; ++i)
+            if (w->item(i)->text() != Q(items[std::size_t(i)])) {
+                keep = i;
+                break;
+            }
+        while (w->count() > keep) delete w->takeItem(w->count() - 1);
+        for (std::size_t i = std::size_t(keep); i < items.size(); ++i) w->addItem(Q(items[i]));
+    };
+}
+
+void FormWindow::MakeScrollBar(vcl::TScrollBar& bar, QWidget* host, View& v) {
+    auto* w = new FormScrollBar(bar.Width() >= bar.Height() ? Qt::Horizontal : Qt::Vertical, host);
+    w->setTracking(true);  // every new position while the thumb is dragged
+    w->setFocusPolicy(Qt::StrongFocus);  // a tab stop, moved by the arrow keys
+    connect(w, &QScrollBar::valueChanged, this, [this, &bar](int value) {
+        shell_.Dispatch([&bar, value] { bar.SetPosition(value); });
+    });
+    // The thumb's press and release are the form's events; what they frame is the session's.
+    const auto thumb = [this, &bar](vcl::TEventKind kind) {
+        vcl::TEventArgs args;
+        shell_.Fire(bar.Owner(), bar.Name(), kind, args);
+    };
+    connect(w, &QScrollBar::sliderPressed, this, [thumb] { thumb(vcl::TEventKind::MouseDown); });
+    connect(w, &QScrollBar::sliderReleased, this, [thumb] { thumb(vcl::TEventKind::MouseUp); });
+    v.widget = w;
+    v.refresh = [w, &bar] {
+        const QSignalBlocker block(w);
+        w->setRange(bar.Min, bar.Max);
+        w->setSingleStep(bar.SmallChange);
+        w->setPageStep(std::max(1, bar.LargeChange));
+        w->setValue(bar.Position());
+    };
 }
 
 void FormWindow::BuildControls() {

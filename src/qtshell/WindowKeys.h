@@ -7,8 +7,7 @@ class QtShell;
 // Keyboard comforts of the main window, beside the specified behaviour: Ctrl+O Open, Ctrl+S
 // save of the binarisation, Ctrl+R Reload and Ctrl+Q Exit (shown beside the menu items, the
 // captions unchanged); F10 opens the menu bar of every window, the arrow keys go on from
-// there; Enter in the threshold box moves the scroll bar to the typed value (0 to 255), and
-// anything else puts the box back to the scroll bar's value.
+// there.
 void InstallWindowKeys(QtShell& shell);
 
 }  // namespace qv

@@ -47,6 +47,7 @@ public:
         if (verb == "answer") return Answer(words);
         if (verb == "click") return Click(words);
         if (verb == "scroll") return Scroll(words);
+        if (verb == "enter") return Enter(words);
         if (verb == "mouse") return Mouse(words);
         if (verb == "drag") return Drag(words);
         if (verb == "show" || verb == "close") return ShowClose(words);
@@ -98,6 +99,13 @@ private:
     void Scroll(const std::vector<std::string>& w) {
         Need(w, 3, 3);
         ControlOf<TScrollBar>(w[1]).SetPosition(ToInt(w[2]));
+    }
+
+    // Enter pressed in an edit box: what it does is the box's own (nothing when it has no use for it).
+    void Enter(const std::vector<std::string>& w) {
+        Need(w, 2, 2);
+        TEdit& edit = ControlOf<TEdit>(w[1]);
+        edit.Owner().Fire(edit.Name(), TEventKind::Enter);
     }
 
     // type FORM.CONTROL TEXT, the verb ending at verbEnd: see TypedText.

@@ -43,6 +43,8 @@ std::string TypeLine(const std::string& ref, const std::string& text) {
     return Line("type", ref) + ' ' + QuoteTypedText(text);
 }
 
+std::string EnterLine(const std::string& ref) { return Line("enter", ref); }
+
 std::string AnswerLine(const std::optional<std::string>& path) {
     if (!path) return "answer cancel";
     if (*path == "cancel") return "answer ./cancel";

@@ -18,6 +18,7 @@ std::string MouseLine(const std::string& what, const std::string& ref, int x, in
 std::string DragLine(const std::string& sourceRef, const std::string& caption, const std::string& targetRef, int x,
                      int y);
 std::string TypeLine(const std::string& ref, const std::string& text);
+std::string EnterLine(const std::string& ref);
 // A cancelled dialog, or the path it returned (a file called "cancel" named with its folder).
 std::string AnswerLine(const std::optional<std::string>& path);
 std::string ShowLine(const std::string& form);

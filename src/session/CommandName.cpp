@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/Controls.h"
+#include "region/ThresholdBox.h"
 
 namespace qv {
 
@@ -75,6 +76,14 @@ Phrase CommandPhrase(const TForm& form, const std::string& target, TEventKind ki
         case TEventKind::DragOver:
         case TEventKind::DragDrop: return Words("Part dropped on the cartoon");
         case TEventKind::Text: return Words("Typing in %1", {Verbatim(ref)});
+        case TEventKind::Enter: {
+            // Named after where the threshold goes, the same before the event and after it.
+            auto* box = dynamic_cast<const TEdit*>(form.FindControl(target));
+            auto* bar = dynamic_cast<const TScrollBar*>(form.FindControl("ScrollBar1"));
+            if (ref == "Form1.Edit1" && box && bar)
+                return Words("Threshold %1", {Verbatim(std::to_string(ThresholdAfterEnter(box->Text(), *bar)))});
+            return Verbatim(ref);
+        }
         case TEventKind::Show: return Words("Show %1", {Verbatim(form.Name())});
         case TEventKind::Close: return Words("Close %1", {Verbatim(form.Name())});
     }

@@ -37,6 +37,7 @@ std::optional<std::string> SessionRecorder::LineOf(const TForm& form, const std:
         case TEventKind::Text: return script::TypeLine(ref, args.Text);
         case TEventKind::Show: return script::ShowLine(form.Name());
         case TEventKind::Close: return script::CloseLine(form.Name());
+        case TEventKind::Enter: return script::EnterLine(ref);
     }
     return std::nullopt;
 }

@@ -241,4 +241,55 @@ TEST(SessionBatch, RecordRefusesToReplaceTheScriptOrAPipe) {
     for (const std::string& n : names) EXPECT_EQ(n.rfind("out.txt.", 0), std::string::npos) << n;
 }
 
+// Enter in the threshold box, fired from a script: where it leaves the bar, the undo step it
+// makes, and a recording of it that replays to the same bytes.
+TEST(SessionBatch, EnterInTheThresholdBoxWithAWholeNumberInRangeMovesTheBarAnythingElseRestoresTheBox) {
+    TempRoot root;
+    const struct {
+        const char* typed;
+        int position;  // from 50
+    } cases[] = {{"100", 100},  {" 7 ", 7},   {"+7", 7},   {"007", 7},         {"0", 0},
+                 {"255", 255},  {"256", 50},  {"-1", 50},  {"abc", 50},        {"", 50},
+                 {"12x", 50},   {"1 2", 50},  {"0x10", 50}, {"99999999999", 50}, {"\xE3\x80\x80" "9\xC2\xA0", 9}};
+    std::string script;
+    for (const auto& c : cases)
+        script += std::string("scroll Form1.ScrollBar1 50\ntype Form1.Edit1 ") + c.typed +
+                  "\nenter Form1.Edit1\nprint Form1.ScrollBar1\nprint Form1.Edit1\n";
+    const BatchRun run = RunBatch(root, script);
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::string wanted;
+    for (const auto& c : cases) {
+        const std::string p = std::to_string(c.position);
+        wanted += "Form1.ScrollBar1 = " + p + "\nForm1.Edit1 = " + p + "\n";
+    }
+    EXPECT_EQ(run.out, wanted);
+}
+
+TEST(SessionBatch, EnterInTheThresholdBoxIsOneUndoStepAndARecordingOfItReplaysByteIdentically) {
+    TempRoot root;
+    PrepareRoad(root);
+    const std::string road =
+        "answer head.bmp\nclick Form1.Open1\nscroll Form1.ScrollBar1 60\n"
+        "type Form1.Edit1 120\nenter Form1.Edit1\n"
+        "type Form1.Edit1 abc\nenter Form1.Edit1\n"
+        "type Form1.Edit1 90\nenter Form1.Edit1\nclick Form1.EditUndo1\n";
+    const std::string look = "export Form1.Image3 binarised.bmp\nprint Form1.ScrollBar1\nprint Form1.Edit1\n";
+    const BatchRun first = RunBatch(root, road + look, "--record recorded.txt");
+    ASSERT_EQ(first.status, 0) << first.out;
+    // The undo took back the last Enter only, not the typing before it: the bar is where the
+    // first Enter put it, the box holds what was typed.
+    EXPECT_EQ(first.out, "Form1.ScrollBar1 = 120\nForm1.Edit1 = 90\n");
+    const std::string recorded = FileText(root.Path() / "recorded.txt");
+    EXPECT_EQ(recorded, "# quorvale session\n" + road);
+
+    TempRoot again;
+    PrepareRoad(again);
+    const BatchRun replay = RunBatch(again, recorded + look, "--record replayed.txt");
+    ASSERT_EQ(replay.status, 0) << replay.out;
+    EXPECT_EQ(replay.out, first.out);
+    EXPECT_EQ(FileText(again.Path() / "replayed.txt"), recorded);
+    EXPECT_EQ(FileText(again.Path() / "binarised.bmp"), FileText(root.Path() / "binarised.bmp"));
+    EXPECT_EQ(FileText(again.Host("D:\\RG\\3.bmp")), FileText(root.Host("D:\\RG\\3.bmp")));
+}
+
 }  // namespace qv::test
