@@ -1,24 +1,23 @@
 #include "Cartoon.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <thread>
 #include <vector>
 
+#include "CartoonPhotos.h"
 #include "OneCartoon.h"
+#include "PrivateRoots.h"
 #include "StopSignals.h"
 #include "WorkerPool.h"
-#include "cli/DataRootLayout.h"
 #include "cli/FirstStart.h"
 #include "platform/Paths.h"
-#include "platform/Picture.h"
 
 namespace qv {
 
@@ -26,72 +25,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool IsPictureName(const fs::path& p) {
-    const std::string ext = Lower(vcl::ExtensionOf(p.filename().string()));
-    return ext == "bmp" || (!ext.empty() && vcl::HasPictureDecoder(ext));
-}
-
-// The photos in argument order; a folder gives its pictures sorted by name.
-std::vector<std::string> Photos(const std::vector<std::string>& inputs) {
-    std::vector<std::string> photos;
-    for (const std::string& in : inputs) {
-        std::error_code ec;
-        if (!fs::is_directory(in, ec)) {
-            photos.push_back(in);
-            continue;
-        }
-        std::vector<std::string> found;
-        for (const auto& e : fs::directory_iterator(in, ec))
-            if (!e.is_directory(ec) && IsPictureName(e.path())) found.push_back(e.path().string());
-        std::sort(found.begin(), found.end());
-        photos.insert(photos.end(), found.begin(), found.end());
-    }
-    return photos;
-}
-
-std::string NameOf(const std::string& photo) { return fs::path(photo).stem().string(); }
-
-// The files a photo's cartoon writes into the output folder.
-std::vector<std::string> OutputNames(const std::string& name) {
-    return {name + ".png", name + ".face.png", name + ".qvb", name + ".json"};
-}
-
-fs::path SameFile(const fs::path& p) {
-    std::error_code ec;
-    const fs::path canonical = fs::weakly_canonical(fs::absolute(p), ec);
-    return ec ? fs::absolute(p).lexically_normal() : canonical;
-}
-
-// Why a photo is refused before a worker sees it, or nothing. No output may replace an input.
-std::string Refusal(const std::string& photo, const std::string& outDir, const std::map<fs::path, std::string>& inputs,
-                    std::map<std::string, std::string>& names) {
-    std::error_code ec;
-    if (!fs::is_regular_file(photo, ec)) return "no such photo";
-    const std::string name = NameOf(photo);
-    for (const std::string& file : OutputNames(name))
-        if (const auto it = inputs.find(SameFile(fs::path(outDir) / file)); it != inputs.end())
-            return "writing " + file + " would replace the photo " + it->second;
-    if (auto [it, fresh] = names.emplace(name, photo); !fresh) return "its name " + name + " is taken by " + it->second;
-    return {};
-}
-
-// A fresh data root for one photo: its own work folder, the caller's galleries linked in.
-fs::path MakePrivateRoot(const std::string& galleriesRoot) {
-    std::string pattern = (fs::temp_directory_path() / "quorvale-cartoon-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    const fs::path root = pattern;
-    fs::create_directories(cli::WorkFolder(root));
-    for (const char* g : cli::kGalleryNames) {
-        const fs::path source = cli::GalleryFolder(galleriesRoot, g);
-        std::error_code ec;
-        if (fs::is_directory(source, ec)) fs::create_directory_symlink(fs::absolute(source), cli::GalleryFolder(root, g), ec);
-    }
-    return root;
+// Workers beyond a few a core only add memory (each holds a photo's pictures at once) and
+// slow the others. Each also takes a descriptor of this process for its socket.
+int WorkerCount(int requested) {
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    int jobs = requested >= 1 ? std::min(requested, kMaxJobsPerCore * cores) : cores;
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+        jobs = int(std::min<rlim_t>(rlim_t(jobs), std::max<rlim_t>(1, files.rlim_cur > 32 ? (files.rlim_cur - 32) / 2 : 1)));
+    return jobs;
 }
 
 // A request to a worker: the photo's private root and the photo, a NUL between them.
@@ -142,29 +84,21 @@ private:
 
 }  // namespace
 
-int RunCartoonCommand(const BatchOptions& options, const std::string& executable) {
-    const int jobs = options.jobs >= 1 ? options.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
-    std::error_code ec;
-    fs::create_directories(options.out, ec);
-    if (!fs::is_directory(options.out, ec)) {
-        std::cerr << "quorvale-batch --cartoon: cannot make the folder " << options.out << "\n";
-        return 2;
+namespace {
+
+// Everything of a run but the preparation that can refuse it as a whole.
+int RunCartoons(const BatchOptions& options, const CartoonJob& common, PrivateRoots& privateRoots) {
+    CartoonPhotos all = ListCartoonPhotos(options.photos);
+    RefuseCartoonPhotos(all, common.outDir, common.pictureExtension);
+    std::vector<std::size_t> mine;  // this shard's photos, as indices into the whole list
+    for (std::size_t i = std::size_t(options.shard); i < all.photos.size(); i += std::size_t(options.shards)) mine.push_back(i);
+
+    Tally tally(int(mine.size() + all.unreadFolders.size()));
+    for (const CartoonPhotos::Unread& u : all.unreadFolders) {
+        tally.Failed(u.folder, u.reason);
+        tally.Done();
     }
-    CartoonJob common;
-    common.outDir = fs::absolute(options.out).string();
-    common.executable = ProgramFile().empty() ? executable : ProgramFile().string();
-    const std::string galleries = vcl::DataRoot();
-
-    const std::vector<std::string> all = Photos(options.photos);
-    std::vector<std::string> photos;
-    for (std::size_t i = std::size_t(options.shard); i < all.size(); i += std::size_t(options.shards))
-        photos.push_back(all[i]);
-
-    std::map<fs::path, std::string> inputs;  // every photo of the run, shards included
-    for (const std::string& photo : all) inputs.emplace(SameFile(photo), photo);
-    Tally tally(int(photos.size()));
-    std::map<std::string, std::string> names;  // output name -> photo
-    std::vector<fs::path> roots(photos.size());
+    std::vector<fs::path> roots(mine.size());
     std::size_t next = 0;
     WorkerPool::Hooks hooks;
     hooks.workerStarts = KeepHeapForCartoons;
@@ -176,30 +110,61 @@ int RunCartoonCommand(const BatchOptions& options, const std::string& executable
         return MakeCartoon(job).value_or("");
     };
     hooks.next = [&]() -> std::optional<WorkerPool::Job> {
-        while (next < photos.size()) {
+        while (next < mine.size()) {
             const std::size_t i = next++;
-            if (const std::string refused = Refusal(photos[i], common.outDir, inputs, names); !refused.empty()) {
-                tally.Failed(photos[i], refused);
-                tally.Done();
-                continue;
+            const std::string& photo = all.photos[mine[i]];
+            std::string refused = all.refused[mine[i]];
+            std::string absolute;
+            try {
+                // The worker takes the photo as it is named from here.
+                if (refused.empty()) absolute = fs::absolute(photo).lexically_normal().string();
+                if (refused.empty()) roots[i] = privateRoots.Make();
+            } catch (const std::exception& e) {
+                refused = e.what();
             }
-            roots[i] = MakePrivateRoot(galleries);
-            // The worker takes the photo as it is named from here.
-            return WorkerPool::Job{i, Request(roots[i], fs::absolute(photos[i]).lexically_normal().string())};
+            if (refused.empty()) return WorkerPool::Job{i, Request(roots[i], absolute)};
+            tally.Failed(photo, refused);
+            tally.Done();
         }
         return std::nullopt;
     };
     hooks.settle = [&](std::size_t i, const WorkerPool::Fate& fate) {
-        fs::remove_all(roots[i], ec);
+        privateRoots.Remove(roots[i]);
         if (fate.kind == WorkerPool::Fate::Kind::Abandoned) return;
-        if (const std::string reason = Reason(fate); !reason.empty()) tally.Failed(photos[i], reason);
+        if (const std::string reason = Reason(fate); !reason.empty()) tally.Failed(all.photos[mine[i]], reason);
         tally.Done();
     };
-    if (const int signo = WorkerPool(jobs).Run(hooks)) return StopSignals::EndBy(signo);
+    const int signo = WorkerPool(WorkerCount(options.jobs)).Run(hooks);
+    for (const fs::path& left : privateRoots.Finish()) std::cerr << "quorvale-batch --cartoon: cannot remove " << left.string() << "\n";
+    if (signo) return StopSignals::EndBy(signo);
     const int failed = tally.FailedCount(), total = tally.Total();
     tally.End();
     std::cout << (total - failed) << " cartoons, " << failed << " failed" << std::endl;
     return failed ? 1 : 0;
+}
+
+}  // namespace
+
+int RunCartoonCommand(const BatchOptions& options, const std::string& executable) {
+    try {
+        std::error_code ec;
+        fs::create_directories(options.out, ec);
+        if (!fs::is_directory(options.out, ec)) {
+            std::cerr << "quorvale-batch --cartoon: cannot make the folder " << options.out << "\n";
+            return 2;
+        }
+        CartoonJob common;
+        common.outDir = fs::absolute(options.out).string();
+        common.executable = ProgramFile().empty() ? executable : ProgramFile().string();
+        common.pictureExtension = options.pictureFormat;
+        PrivateRoots privateRoots(vcl::DataRoot());
+        privateRoots.RemoveAbandoned();
+        return RunCartoons(options, common, privateRoots);
+    } catch (const std::exception& e) {
+        // The folder it was started in deleted, no temporary folder, ...: said, never an abort.
+        std::cerr << "quorvale-batch --cartoon: " << e.what() << "\n";
+        return 2;
+    }
 }
 
 }  // namespace qv

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "CartoonReport.h"
@@ -15,6 +14,7 @@
 #include "image/SharedState.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
+#include "platform/FileBytes.h"
 #include "platform/HeadlessWindowSystem.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
@@ -26,14 +26,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Through a temporary file of its own, checked through its close and rename: a full disk fails
+// the photo and leaves neither a short file nor the temporary one.
 void WriteText(const fs::path& path, const std::string& text) {
-    const fs::path temp = path.string() + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary);
-        out << text;
-        if (!out) throw vcl::EPlatformError("Cannot create file " + path.string());
-    }
-    fs::rename(temp, path);
+    vcl::WriteFileBytes(path.string(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
+                        vcl::ReplaceMode::Atomic);
 }
 
 // The run's windows, window system and data root, set for one photo and taken away after it.
@@ -73,9 +70,7 @@ void Export(const std::string& ref, const fs::path& path, WindowSet& windows) {
     vcl::Application().Run([&] { vcl::SavePictureFile(*bmp, path.string()); });
 }
 
-}  // namespace
-
-std::optional<std::string> MakeCartoon(const CartoonJob& job) {
+std::optional<std::string> MakeCartoonIn(const CartoonJob& job) {
     const auto started = std::chrono::steady_clock::now();
     FreshRun run(job);
     std::vector<std::string> lines;
@@ -87,28 +82,35 @@ std::optional<std::string> MakeCartoon(const CartoonJob& job) {
 
     const std::string name = fs::path(job.photo).stem().string();
     const fs::path out = job.outDir;
+    const struct {
+        const char* pane;
+        std::string file;
+    } pictures[] = {{"Form2.Image2", name + "." + job.pictureExtension},
+                    {"Form1.Image4", name + ".face." + job.pictureExtension}};
+    for (const auto& p : pictures) {
+        lines.push_back(script::ExportLine(p.pane, p.file));
+        Export(p.pane, out / p.file, *run.windows);
+        if (auto shown = run.Shown()) return shown;
+    }
+    std::string script = "# A cartoon of " + job.photo + " made by quorvale-batch --cartoon.\n" +
+                         "# quorvale-batch " + name + ".qvb writes " + pictures[0].file + " and " +
+                         pictures[1].file + " into the folder it runs in; the parts come from the galleries of the data root.\n";
+    for (const std::string& l : lines) script += l + "\n";
+    const long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    WriteText(out / (name + ".qvb"), script);
+    WriteText(out / (name + ".json"), CartoonReportJson(Form1->Assist().Report(), ms));
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> MakeCartoon(const CartoonJob& job) {
     try {
-        const struct {
-            const char* pane;
-            std::string file;
-        } pictures[] = {{"Form2.Image2", name + ".png"}, {"Form1.Image4", name + ".face.png"}};
-        for (const auto& p : pictures) {
-            lines.push_back(script::ExportLine(p.pane, p.file));
-            Export(p.pane, out / p.file, *run.windows);
-            if (auto shown = run.Shown()) return shown;
-        }
-        std::string script = "# A cartoon of " + job.photo + " made by quorvale-batch --cartoon.\n" +
-                             "# quorvale-batch " + name + ".qvb writes " + name + ".png and " + name +
-                             ".face.png into the folder it runs in; the parts come from the galleries of the data root.\n";
-        for (const std::string& l : lines) script += l + "\n";
-        const long long ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
-        WriteText(out / (name + ".qvb"), script);
-        WriteText(out / (name + ".json"), CartoonReportJson(Form1->Assist().Report(), ms));
+        return MakeCartoonIn(job);
     } catch (const std::exception& e) {
         return std::string(*e.what() ? e.what() : "failed");
     }
-    return std::nullopt;
 }
 
 void KeepHeapForCartoons() {

@@ -9,6 +9,7 @@ struct CartoonJob {
     std::string dataRoot;    // a root of its own for the photo's work files, the galleries linked in
     std::string outDir;      // absolute; NAME.png, NAME.face.png, NAME.qvb and NAME.json go here
     std::string executable;  // as start-up takes it
+    std::string pictureExtension = "png";  // NAME.EXT and NAME.face.EXT, in the format it names
 };
 
 // One photo's cartoon, made by the assistant in a fresh state in the windows start-up builds;

@@ -1,6 +1,7 @@
 #include "WorkerPool.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -110,8 +111,12 @@ private:
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return NotStarted(job);
         std::cout.flush();
         std::cerr.flush();
+        const pid_t parent = ::getpid();
         const pid_t pid = fork_ ? fork_() : ::fork();
         if (pid == 0) {
+            // Ends with this process even when it is killed outright and cleans up nothing.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) ::_exit(0);
             stop_.RestoreBefore();
             for (const Worker& other : workers_) ::close(other.fd);
             ::close(sv[0]);

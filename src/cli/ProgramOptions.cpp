@@ -63,7 +63,7 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
                    "     error as \"error: TEXT\" or \"message: TEXT\")\n"
                    "  2  a malformed script (with its line number), an unreadable SCRIPT or a wrong\n"
                    "     command line");
-    bool outGiven = false, jobsGiven = false, shardGiven = false;
+    bool outGiven = false, jobsGiven = false, shardGiven = false, formatGiven = false;
     parser.Flag("--cartoon",
                 "make a cartoon of every PHOTO (a folder: its pictures, sorted by name)\n"
                 "                    instead of running a script: NAME.png, NAME.face.png, NAME.qvb,\n"
@@ -76,12 +76,21 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
                      outGiven = true;
                      return {};
                  });
-    parser.Value("--jobs", "N", "with --cartoon: photos made at once (default: the number of cores)",
+    parser.Value("--jobs", "N",
+                 "with --cartoon: photos made at once (default: the number of cores;\n"
+                 "                    at most " + std::to_string(kMaxJobsPerCore) + " times that, and fewer where open files are few)",
                  [&](const std::string& v) -> std::string {
                      if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos || std::stoi(v) < 1)
                          return "a number of at least 1 is needed";
                      options.jobs = std::stoi(v);
                      jobsGiven = true;
+                     return {};
+                 });
+    parser.Value("--format", "EXT", "with --cartoon: the two pictures' format: png (default), bmp or jpg",
+                 [&](const std::string& v) -> std::string {
+                     if (v != "png" && v != "bmp" && v != "jpg") return "png, bmp or jpg is needed";
+                     options.pictureFormat = v;
+                     formatGiven = true;
                      return {};
                  });
     parser.Value("--shard", "I/N", "with --cartoon: only every N-th photo, from the I-th (0-based)",
@@ -104,7 +113,8 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
         options.photos = parser.Operands();
         return std::nullopt;
     }
-    if (outGiven || jobsGiven || shardGiven) return parser.UsageError(err, "--out, --jobs and --shard go with --cartoon");
+    if (outGiven || jobsGiven || shardGiven || formatGiven)
+        return parser.UsageError(err, "--out, --jobs, --shard and --format go with --cartoon");
     if (parser.Operands().empty()) return parser.UsageError(err, "no SCRIPT given (- reads standard input)");
     if (parser.Operands().size() > 1) return parser.UsageError(err, "one SCRIPT at a time");
     options.script = parser.Operands().front();

@@ -17,14 +17,18 @@ struct WindowOptions {
 std::optional<int> ParseWindowOptions(int argc, const char* const* argv, WindowOptions& options, std::ostream& out,
                                       std::ostream& err);
 
+// Workers --cartoon runs at most, for each core.
+inline constexpr int kMaxJobsPerCore = 4;
+
 struct BatchOptions {
     std::string script;  // a file, or "-" for standard input
     // --cartoon PHOTO-OR-FOLDER... instead of a script.
     bool cartoon = false;
     std::vector<std::string> photos;
     std::string out = ".";  // --out DIR
-    int jobs = 0;           // --jobs N; 0: the number of cores
+    int jobs = 0;           // --jobs N; 0: the number of cores; at most kMaxJobsPerCore a core
     int shard = 0, shards = 1;  // --shard I/N
+    std::string pictureFormat = "png";  // --format EXT: the extension the two pictures are written with
     std::string record;  // where the events run are written as a session script; empty: nowhere
 };
 std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options, std::ostream& out,

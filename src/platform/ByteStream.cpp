@@ -25,6 +25,7 @@ std::int64_t g_diskRoom = -1;
 }  // namespace
 
 void SimulateDiskFullAfter(std::int64_t bytes) { g_diskRoom = bytes < 0 ? -1 : bytes; }
+std::int64_t SimulatedDiskRoom() { return g_diskRoom; }
 
 // Writes all of data, or fails; honours the simulated full disk.
 bool WriteToDisk(int fd, const std::uint8_t* data, std::size_t size) {
@@ -78,10 +79,16 @@ bool ModeAllowsWriting(const struct stat& st) {
     return (st.st_mode & S_IWOTH) != 0;
 }
 
-// Six characters for a temporary name, different on every call.
+// Six characters for a temporary name, different on every call. Seeded afresh in a forked
+// process, so copies of one program writing into one folder do not try the same names in turn.
 std::string TempSuffix() {
     static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::uint64_t state = std::uint64_t(::getpid()) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(std::time(nullptr));
+    static pid_t seededFor = 0;
+    static std::uint64_t state = 0;
+    if (const pid_t self = ::getpid(); self != seededFor) {
+        seededFor = self;
+        state = std::uint64_t(self) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(std::time(nullptr));
+    }
     state = state * 6364136223846793005ull + 1442695040888963407ull;
     std::uint64_t bits = state >> 16;
     std::string s(6, 'x');
@@ -95,6 +102,16 @@ std::string TempSuffix() {
 bool g_flushFails = false;
 
 }  // namespace
+
+std::string TemporaryNameBeside(const std::string& hostPath) {
+    // A name the file system still takes when the target's own is near its 255-byte limit.
+    constexpr std::size_t kNameMax = 255, kAdded = 7;
+    const std::size_t slash = hostPath.find_last_of('/');
+    const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    std::string base = hostPath;
+    if (hostPath.size() - nameAt + kAdded > kNameMax) base = hostPath.substr(0, nameAt + kNameMax - kAdded);
+    return base + "." + TempSuffix();
+}
 
 void SimulateFlushFailure(bool on) { g_flushFails = on; }
 
@@ -115,7 +132,7 @@ FileReplacement::FileReplacement(const std::string& hostPath) : target_(hostPath
     const bool exists = ::stat(hostPath.c_str(), &st) == 0;
     // Made with 0666: the kernel takes off the umask (or applies the folder's default ACL).
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temp_ = hostPath + "." + TempSuffix();
+        temp_ = TemporaryNameBeside(hostPath);
         fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd_ < 0 && errno != EEXIST) break;
     }

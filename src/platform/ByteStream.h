@@ -26,6 +26,11 @@ enum class ReplaceMode {
     Swap,
 };
 
+// A fresh name for a temporary file in the target's folder: the target's name (cut short where
+// the file system's limit would refuse it), a dot and six characters that differ on every call
+// and from process to process.
+std::string TemporaryNameBeside(const std::string& hostPath);
+
 // A new file beside the target (its name plus six characters) that replaces the target only
 // when committed. The target must be a regular file the user may write, or missing; a device
 // node, pipe, socket or read-only file is refused and left alone. The new file keeps an existing
@@ -129,6 +134,9 @@ private:
 // Test seam standing in for a full disk: once `bytes` more bytes have reached the disk through
 // byte writers or WriteFileBytes, every further write fails. A negative value turns the fault off.
 void SimulateDiskFullAfter(std::int64_t bytes);
+// What the simulated disk still takes (negative: no fault), so a test can learn what a command
+// writes and let it fail at a chosen file.
+std::int64_t SimulatedDiskRoom();
 
 // Test seam standing in for a disk that fails to flush (an I/O error on fdatasync): while on,
 // every durable replacement fails.
