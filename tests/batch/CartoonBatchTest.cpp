@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -411,6 +412,169 @@ TEST_F(CartoonBatch, GnuParallelShardsMakeEachPhotoOnceAsOneRunDoes) {
     const std::set<std::string> whole = Names(root.Path() / "whole");
     EXPECT_EQ(made.size(), whole.size()) << "a photo made twice or not at all";
     EXPECT_EQ(std::set<std::string>(made.begin(), made.end()), whole);
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// Outputs decided from the whole photo list: a photo whose outputs another one already writes
+// fails with the reason, in one run and across shards alike, and the other's files are its own.
+TEST_F(CartoonBatch, NoTwoPhotosWriteOneOutput) {
+    fs::copy_file(photos / "b.bmp", photos / "a.face.bmp");
+    fs::copy_file(photos / "b.bmp", photos / "c.BMP");
+    ASSERT_EQ(Cartoon("--out alone photos/a.bmp").status, 0);
+    // Sorted: a.bmp, a.face.bmp, b.bmp, c.BMP, c.bmp; shard 1 of 5 holds a.face.bmp alone, shard 4 c.bmp.
+    const struct {
+        const char* args;
+        std::vector<const char*> refusals;
+        const char* summary;
+    } cases[] = {
+        {"--out one photos",
+         {"photos/a.face.bmp: a.face.png is written for photos/a.bmp already", "photos/c.bmp: its name c is taken by photos/c.BMP"},
+         "3 cartoons, 2 failed"},
+        {"--out s1 --shard 1/5 photos", {"photos/a.face.bmp: a.face.png is written for photos/a.bmp already"}, "0 cartoons, 1 failed"},
+        {"--out s4 --shard 4/5 photos", {"photos/c.bmp: its name c is taken by photos/c.BMP"}, "0 cartoons, 1 failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const BatchRun r = Cartoon(c.args);
+        EXPECT_EQ(r.status, 1);
+        for (const char* refusal : c.refusals) EXPECT_NE(r.out.find(refusal), std::string::npos) << r.out;
+        EXPECT_EQ(LastLine(r.out), c.summary) << r.out;
+    }
+    EXPECT_EQ(Bytes(root.Path() / "one" / "a.face.png"), Bytes(root.Path() / "alone" / "a.face.png"));
+    EXPECT_FALSE(fs::exists(root.Path() / "s1" / "a.face.face.png"));
+}
+
+// A name with a quote or blanks makes a cartoon whose script replays byte for byte; a name with
+// a line break is refused before anything is written.
+TEST_F(CartoonBatch, OddPhotoNamesReplayOrAreRefused) {
+    const fs::path odd = root.Path() / "odd";
+    fs::create_directories(odd);
+    for (const char* n : {"\"lead q.bmp", "x\"y.bmp", "tab\there.bmp"}) fs::copy_file(photos / "a.bmp", odd / n);
+    fs::copy_file(photos / "a.bmp", odd / "two\nlines.bmp");
+    const BatchRun r = Cartoon("--out out odd");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(LastLine(r.out), "3 cartoons, 1 failed") << r.out;
+    EXPECT_NE(r.out.find("lines.bmp: a name with a line break cannot be written into its replay script"), std::string::npos)
+        << r.out;
+    const fs::path replay = root.Path() / "replay";
+    fs::create_directories(replay);
+    fs::create_directories(root.Path() / "D" / "RG");
+    for (const char* n : {"\"lead q", "x\"y", "tab\there"}) {
+        SCOPED_TRACE(n);
+        fs::copy_file(root.Path() / "out" / (std::string(n) + ".qvb"), replay / "s.qvb", fs::copy_options::overwrite_existing);
+        const BatchRun again = RunInRoot("cd replay && '" QUORVALE_BATCH_EXE "' s.qvb");
+        EXPECT_EQ(again.status, 0) << again.out;
+        for (const char* ext : {".png", ".face.png"})
+            EXPECT_EQ(Bytes(replay / (std::string(n) + ext)), Bytes(root.Path() / "out" / (std::string(n) + ext))) << ext;
+    }
+    for (const std::string& name : Names(root.Path() / "out")) EXPECT_EQ(name.find("two"), std::string::npos) << name;
+}
+
+// No temporary folder, the current one deleted, a folder that cannot be listed: said, with a
+// status of 1 or 2, never an abort, and no private root left.
+TEST_F(CartoonBatch, ABadPlaceToWorkIsSaidNotAborted) {
+    const fs::path tmp = root.Path() / "tmp";
+    fs::create_directories(tmp);
+    std::ofstream(root.Path() / "afile") << "not a folder";
+    const struct {
+        const char* line;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"TMPDIR=nowhere '" QUORVALE_BATCH_EXE "' --cartoon --out out photos/a.bmp", 2, "no temporary folder to use (nowhere"},
+        {"TMPDIR=afile '" QUORVALE_BATCH_EXE "' --cartoon --out out photos/a.bmp", 2, "no temporary folder to use (afile"},
+        {"mkdir gone && cd gone && rmdir ../gone && TMPDIR=../tmp '" QUORVALE_BATCH_EXE "' --cartoon --out out photos/a.bmp", 2,
+         "quorvale-batch --cartoon: "},
+        {"mkdir gone && cd gone && rmdir ../gone && TMPDIR=$OLDPWD/tmp '" QUORVALE_BATCH_EXE
+         "' --cartoon --out $OLDPWD/out ../photos/a.bmp",
+         1, "../photos/a.bmp: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const BatchRun r = RunInRoot(c.line);
+        EXPECT_EQ(r.status, c.status) << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+        EXPECT_TRUE(PrivateRoots(tmp).empty());
+    }
+}
+
+TEST_F(CartoonBatch, AFolderThatCannotBeListedFails) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser lists every folder";
+    const fs::path locked = root.Path() / "locked";
+    fs::create_directories(locked);
+    fs::copy_file(photos / "a.bmp", locked / "a.bmp");
+    fs::permissions(locked, fs::perms::none);
+    const BatchRun r = Cartoon("--out out locked photos/b.bmp");
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("locked: cannot read the folder: Permission denied"), std::string::npos) << r.out;
+    EXPECT_EQ(LastLine(r.out), "1 cartoons, 1 failed");
+}
+
+// Killed outright, a run's workers end with it; the next run in that temporary folder takes
+// away the private roots it left.
+TEST_F(CartoonBatch, AKilledRunsWorkersEndAndItsRootsGoNextTime) {
+    for (int i = 0; i < 6; ++i) fs::copy_file(photos / "a.bmp", photos / ("more" + std::to_string(i) + ".bmp"));
+    const fs::path tmp = root.Path() / "tmp";
+    fs::create_directories(tmp);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        const std::string outArg = (root.Path() / "out").string(), photosArg = photos.string();
+        ::execl(QUORVALE_BATCH_EXE, QUORVALE_BATCH_EXE, "--cartoon", "--jobs", "2", "--out", outArg.c_str(), photosArg.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Both workers under way.
+    const std::string childrenFile = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+    std::string children;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int n = 0; n < 2 && std::chrono::steady_clock::now() < give_up; ::usleep(2000)) {
+        std::getline(std::ifstream(childrenFile), children);
+        std::istringstream words(children);
+        n = int(std::distance(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ASSERT_FALSE(PrivateRoots(tmp).empty()) << "nothing was left to clean up";
+    std::istringstream workers(children);
+    int count = 0;
+    for (pid_t worker; workers >> worker; ++count) {
+        // Ended: gone, or a zombie no one has collected yet.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto alive = [worker] {
+            std::ifstream stat("/proc/" + std::to_string(worker) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            const std::size_t close = line.rfind(')');
+            return close != std::string::npos && line.size() > close + 2 && line[close + 2] != 'Z';
+        };
+        while (alive() && std::chrono::steady_clock::now() < until) ::usleep(2000);
+        EXPECT_FALSE(alive()) << "worker " << worker << " outlived its run";
+    }
+    EXPECT_EQ(count, 2);
+    const BatchRun next = RunInRoot("TMPDIR='" + tmp.string() + "' '" QUORVALE_BATCH_EXE "' --cartoon --out next photos/a.bmp");
+    EXPECT_EQ(next.status, 0) << next.out;
+    EXPECT_TRUE(PrivateRoots(tmp).empty());
+}
+
+// Few descriptors and many jobs asked for: the workers are fewer, every photo is made and no
+// private root stays behind.
+TEST_F(CartoonBatch, FewDescriptorsStillMakeEveryPhoto) {
+    for (int i = 0; i < 5; ++i) fs::copy_file(photos / "a.bmp", photos / ("more" + std::to_string(i) + ".bmp"));
+    const fs::path tmp = root.Path() / "tmp";
+    fs::create_directories(tmp);
+    const BatchRun r =
+        RunInRoot("ulimit -n 48 && TMPDIR=tmp '" QUORVALE_BATCH_EXE "' --cartoon --jobs 1000 --out out photos");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(LastLine(r.out), "8 cartoons, 0 failed");
+    EXPECT_TRUE(PrivateRoots(tmp).empty());
 }
 
 }  // namespace
