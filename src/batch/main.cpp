@@ -9,7 +9,7 @@
 #include "app/WindowSet.h"
 #include "batch/BatchRunner.h"
 #include "batch/Cartoon.h"
-#include "batch/RecordingFile.h"
+#include "session/RecordingFile.h"
 #include "cli/ProgramOptions.h"
 #include "cli/ProgramStart.h"
 #include "platform/HeadlessWindowSystem.h"

@@ -41,7 +41,7 @@ Session::Session(WindowSet& windows, std::size_t undoByteLimit)
 }
 
 Session::~Session() {
-    if (recorder_) recorder_->Finish();
+    EndRecording();
     if (auto* main = dynamic_cast<TForm1*>(windows_.Find("Form1")); main && main->AttachedSession() == this)
         windows_.AttachSession(nullptr);
     if (CurrentEventObserver() == this) SetEventObserver(nullptr);
@@ -116,9 +116,15 @@ void Session::StartRecording(std::unique_ptr<std::ostream> out) {
 }
 
 void Session::StopRecording() {
+    EndRecording();
+    UpdateMenu();
+}
+
+bool Session::EndRecording() {
     if (recorder_) recorder_->Finish();
     recorder_.reset();
-    UpdateMenu();
+    const std::unique_ptr<RecordingFile> file = std::move(recordingFile_);
+    return !file || file->Finish();
 }
 
 void Session::RunScript(std::istream& script, std::ostream& out) {
@@ -141,15 +147,21 @@ void Session::RecordSessionCommand() {
         outcome_ = Words("Record session: cancelled");
         return;
     }
-    auto file = std::make_unique<std::ofstream>(*path, std::ios::binary | std::ios::trunc);
-    if (!*file) throw EPlatformError("Cannot create file " + *path);
-    StartRecording(std::move(file));
+    // As quorvale-batch --record writes: the file is replaced only when the recording ends whole.
+    std::string problem;
+    std::unique_ptr<RecordingFile> file = RecordingFile::Open(*path, "", problem);
+    if (!file) throw EPlatformError("Cannot create file " + *path);
+    StartRecording(file->Stream());
+    recordingFile_ = std::move(file);
     outcome_ = Words("Recording the session to %1", {Verbatim(*path)});
 }
 
 void Session::StopRecordingCommand() {
     const bool was = Recording();
-    StopRecording();
+    const std::string out = recordingFile_ ? recordingFile_->Out() : "";
+    const bool written = EndRecording();
+    UpdateMenu();
+    if (!written) throw EPlatformError("Cannot create file " + out);
     outcome_ = was ? Words("Recording stopped") : Words("Stop recording: nothing was being recorded");
 }
 

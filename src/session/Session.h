@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingFile.h"
 #include "SessionRecorder.h"
 #include "StatusWords.h"
 #include "UndoHistory.h"
@@ -81,12 +82,15 @@ private:
     void OpenPress(const vcl::TForm& form, const std::string& target, vcl::TEventKind kind, const std::string& label);
     void EndOpenStep();
     void UpdateMenu();
+    // Ends a recording; false when its file could not be written whole.
+    bool EndRecording();
     void Answered(const std::optional<std::string>& answer);
 
     WindowSet& windows_;
     UndoHistory history_;
     std::unique_ptr<SessionRecorder> recorder_;
     vcl::DialogAnswers::Seen otherWatcher_;  // the watcher before this session's, given back at its end
+    std::unique_ptr<RecordingFile> recordingFile_;  // where File > Record session writes
 
     // The step a press or typing left open, closed by the next event that does not go on with it.
     std::string openForm_, openTarget_;

@@ -183,3 +183,48 @@ TEST(SafeReplace, AFullSmallDiskLeavesThePreviousFile) {
     if (result.rfind("skip: ", 0) == 0) GTEST_SKIP() << result.substr(6) << "; the simulated full disk above covers it";
     EXPECT_EQ(result, "");
 }
+
+namespace {
+
+// A name the file system takes, however close to its 255-byte limit, is written by every writer:
+// the temporary name beside it is cut short rather than refused.
+TEST(SafeReplace, NamesUpToTheLengthLimitAreWritten) {
+    const qv::test::TempRoot root;
+    const std::vector<std::uint8_t> bytes = bmp::Encode(NewPicture());
+    for (const Writer& w : kWriters) {
+        for (const std::size_t length : {240u, 248u, 249u, 254u, 255u}) {
+            SCOPED_TRACE(std::string(w.name) + " " + std::to_string(length));
+            const fs::path folder = root.Path() / w.name;
+            fs::create_directories(folder);
+            const fs::path target = folder / (std::string(length - 4, 'n') + ".bmp");
+            EXPECT_EQ(MessageOf([&] { w.write(target.string(), bytes); }), "(no error)");
+            EXPECT_EQ(FileBytes(target), bytes);
+            EXPECT_EQ(Names(folder), std::vector<std::string>{target.filename().string()});
+            fs::remove(target);
+        }
+    }
+}
+
+// Copies of one process (the workers of a run) do not try the same temporary names in turn.
+TEST(SafeReplace, AForkedProcessTriesOtherTemporaryNames) {
+    (void)TemporaryNameBeside("x");  // the parent's names under way before the fork
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const std::string name = TemporaryNameBeside("x");
+        ::_exit(::write(fds[1], name.data(), name.size()) == ssize_t(name.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    char buf[64];
+    const ssize_t n = ::read(fds[0], buf, sizeof buf);
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    ASSERT_GT(n, 0);
+    const std::string child(buf, std::size_t(n)), parent = TemporaryNameBeside("x");
+    EXPECT_EQ(child.rfind("x.", 0), 0u) << child;
+    EXPECT_NE(child, parent);
+}
+
+}  // namespace
