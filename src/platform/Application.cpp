@@ -26,6 +26,15 @@ std::string TApplication::WithPeriod(const std::string& message) {
     return message;
 }
 
+namespace {
+
+std::string TextOf(const std::exception& e) {
+    const std::string text = e.what();
+    return text.empty() ? "The command ended with an error it could not name." : TApplication::WithPeriod(text);
+}
+
+}  // namespace
+
 void TApplication::HandleException(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
@@ -33,10 +42,15 @@ void TApplication::HandleException(std::exception_ptr error) {
         // a silent abort shows nothing
     } catch (const EPlatformError& e) {
         ++messagesShown_;
-        Ws().ShowError(Title, WithPeriod(e.what()));
+        Ws().ShowError(Title, TextOf(e));
     } catch (const std::bad_alloc&) {
         ++messagesShown_;
         Ws().ShowError(Title, "Out of memory.");
+    } catch (const std::exception& e) {
+        // Not the platform's (a library's, a thread that could not start under a memory limit):
+        // its own words rather than an empty box.
+        ++messagesShown_;
+        Ws().ShowError(Title, TextOf(e));
     } catch (...) {
         ++messagesShown_;
         Ws().ShowError(Title, "");

@@ -1,6 +1,9 @@
 // Start-up, the window set, the application object's title and error rules.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <system_error>
+
 #include "TestSupport.h"
 #include "app/WindowSet.h"
 #include "image/SharedState.h"
@@ -54,6 +57,26 @@ TEST(DefaultErrorHandler, ShowsPlatformErrorsSilencesAbortsAndShowsOtherFailures
     EXPECT_EQ(ws.messages[0].title, "tool");
     EXPECT_EQ(ws.messages[0].text, "Cannot open file a.");
     EXPECT_EQ(ws.messages[1].text, "");
+}
+
+// A failure from outside the platform (a library, a thread that cannot start under a memory
+// limit) or a platform error without words still shows a text.
+TEST(DefaultErrorHandler, EveryFailureOfTheStandardKindShowsAText) {
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "thread"); },
+         "thread: Resource temporarily unavailable."},
+        {[] { throw std::length_error("vector::reserve"); }, "vector::reserve."},
+        {[] { throw EPlatformError(""); }, "The command ended with an error it could not name."},
+    };
+    for (const auto& [fn, text] : cases) {
+        HeadlessWindowSystem ws;
+        SetWindowSystem(&ws);
+        Application().Run(fn);
+        SetWindowSystem(nullptr);
+        ASSERT_EQ(ws.messages.size(), 1u) << text;
+        EXPECT_TRUE(ws.messages[0].isError);
+        EXPECT_EQ(ws.messages[0].text, text);
+    }
 }
 
 TEST_F(StartupTest, CreatesSixWindowsInOrderWithOnlyTheMainWindowVisible) {
