@@ -71,7 +71,7 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
                 [&] { options.cartoon = true; });
     parser.Value("--out", "DIR", "with --cartoon: the folder to write into (default: the current one)",
                  [&](const std::string& v) -> std::string {
-                     if (v.empty()) return "a folder is needed";
+                     if (v.empty()) return "--out needs a folder";
                      options.out = v;
                      outGiven = true;
                      return {};
@@ -81,14 +81,14 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
                  "                    at most " + std::to_string(kMaxJobsPerCore) + " times that, and fewer where open files are few)",
                  [&](const std::string& v) -> std::string {
                      if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos || std::stoi(v) < 1)
-                         return "a number of at least 1 is needed";
+                         return "--jobs needs a number of at least 1";
                      options.jobs = std::stoi(v);
                      jobsGiven = true;
                      return {};
                  });
     parser.Value("--format", "EXT", "with --cartoon: the two pictures' format: png (default), bmp or jpg",
                  [&](const std::string& v) -> std::string {
-                     if (v != "png" && v != "bmp" && v != "jpg") return "png, bmp or jpg is needed";
+                     if (v != "png" && v != "bmp" && v != "jpg") return "--format needs png, bmp or jpg";
                      options.pictureFormat = v;
                      formatGiven = true;
                      return {};
@@ -97,13 +97,13 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
                  [&](const std::string& v) -> std::string {
                      const auto slash = v.find('/');
                      auto number = [](const std::string& t) {
-                         return !t.empty() && t.size() <= 6 && t.find_first_not_of("0123456789") == std::string::npos;
+                         return !t.empty() && t.size() <= 9 && t.find_first_not_of("0123456789") == std::string::npos;
                      };
                      if (slash == std::string::npos || !number(v.substr(0, slash)) || !number(v.substr(slash + 1)))
-                         return "I/N with 0 <= I < N is needed";
+                         return "--shard needs I/N with 0 <= I < N";
                      options.shard = std::stoi(v.substr(0, slash));
                      options.shards = std::stoi(v.substr(slash + 1));
-                     if (options.shards < 1 || options.shard >= options.shards) return "I/N with 0 <= I < N is needed";
+                     if (options.shards < 1 || options.shard >= options.shards) return "--shard needs I/N with 0 <= I < N";
                      shardGiven = true;
                      return {};
                  });

@@ -71,6 +71,29 @@ TEST(BatchCommandLine, WrongCommandLinesGiveOneLineAndTheWayToHelpWithStatusTwo)
     }
 }
 
+TEST(BatchCommandLine, AWrongCartoonValueNamesItsOption) {
+    const std::pair<std::vector<const char*>, std::string> cases[] = {
+        {{"--cartoon", "--shard", "1000000/1000000", "p"}, "--shard needs I/N with 0 <= I < N"},
+        {{"--cartoon", "--shard", "1/x", "p"}, "--shard needs I/N with 0 <= I < N"},
+        {{"--cartoon", "--jobs", "0", "p"}, "--jobs needs a number of at least 1"},
+        {{"--cartoon", "--out=", "p"}, "--out needs a folder"},
+        {{"--cartoon", "--format", "gif", "p"}, "--format needs png, bmp or jpg"},
+        {{"--format", "bmp", "s.txt"}, "--out, --jobs, --shard and --format go with --cartoon"},
+    };
+    for (const auto& [args, line] : cases) {
+        qv::BatchOptions options;
+        const Outcome o = Parse(qv::ParseBatchOptions, args, options);
+        EXPECT_EQ(o.status, 2) << line;
+        EXPECT_EQ(o.err, Wrong("quorvale-batch", line));
+    }
+    // A shard of a long list: every number the list could need is taken.
+    qv::BatchOptions options;
+    const Outcome o = Parse(qv::ParseBatchOptions, {"--cartoon", "--shard", "999999/1000000", "p"}, options);
+    EXPECT_EQ(o.status, std::nullopt) << o.err;
+    EXPECT_EQ(options.shard, 999999);
+    EXPECT_EQ(options.shards, 1000000);
+}
+
 TEST(BatchCommandLine, TheScriptOperandIsAFileOrADashAndFollowsADoubleDashAsItIs) {
     const std::pair<std::vector<const char*>, std::string> cases[] = {
         {{"run.txt"}, "run.txt"}, {{"-"}, "-"}, {{"--", "--help"}, "--help"}, {{"--", "-"}, "-"}};
