@@ -194,7 +194,13 @@ private:
             TImage* pane = dynamic_cast<TImage*>(c);
             if (!pane) throw ScriptError("not an image pane: " + w[1]);
             const TBitmap* bmp = pane->Picture().BitmapOrNull();
-            const TColor col = bmp ? bmp->GetPixel(ToInt(w[2]), ToInt(w[3])) : kInvalidColor;
+            if (!bmp || bmp->Empty()) throw ScriptError("pane has no picture: " + w[1]);
+            const int x = ToInt(w[2]), y = ToInt(w[3]);
+            // The platform answers an invalid colour there, which would read as white.
+            if (x < 0 || y < 0 || x >= bmp->Width() || y >= bmp->Height())
+                throw ScriptError(w[2] + " " + w[3] + " lies outside the " + std::to_string(bmp->Width()) + "x" +
+                                  std::to_string(bmp->Height()) + " picture of " + w[1]);
+            const TColor col = bmp->GetPixel(x, y);
             out_ << w[1] << ' ' << w[2] << ' ' << w[3] << " = " << int(GetRValue(col)) << ' ' << int(GetGValue(col))
                  << ' ' << int(GetBValue(col)) << '\n';
             return;

@@ -69,6 +69,25 @@ TEST(BatchDriver, MalformedScriptsStopWithStatusTwoAndTheLineNumber) {
     }
 }
 
+// A pixel outside the picture, or of a pane without one, is no colour: the line is refused
+// rather than printing the platform's invalid colour as white.
+TEST(BatchDriver, PrintingAPixelOutsideThePictureStopsTheScript) {
+    qv::test::TempRoot root;
+    qv::test::WriteBmp(qv::test::MakeBitmap(640, 480, [](int, int) { return clBlack; }), (root.Path() / "photo.bmp").string());
+    const std::pair<std::string, std::string> cases[] = {
+        {"print Form1.Image2 212 0\n", "212 0 lies outside the 212x160 picture of Form1.Image2"},
+        {"print Form1.Image2 0 160\n", "0 160 lies outside the 212x160 picture of Form1.Image2"},
+        {"print Form1.Image2 -1 5\n", "-1 5 lies outside the 212x160 picture of Form1.Image2"},
+        {"print Form1.Image3 0 0\n", "pane has no picture: Form1.Image3"},
+    };
+    for (const auto& [line, said] : cases) {
+        const auto r = qv::test::RunBatch(root, "answer photo.bmp\nclick Form1.Open1\nprint Form1.Image2 211 159\n" + line);
+        EXPECT_EQ(r.status, 2) << line;
+        EXPECT_NE(r.out.find("Form1.Image2 211 159 = 0 0 0\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("script line 4: " + said), std::string::npos) << r.out;
+    }
+}
+
 TEST(BatchDriver, ControlsCanBeTypedScrolledAndWindowsShown) {
     qv::test::TempRoot root;
     const auto r = qv::test::RunBatch(root,
