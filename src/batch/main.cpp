@@ -14,6 +14,17 @@
 #include "cli/ProgramStart.h"
 #include "platform/HeadlessWindowSystem.h"
 
+namespace {
+
+// A first start that could not lay out the data root would run on empty galleries: said instead.
+bool PreparedDataRoot() {
+    const std::string problem = qv::cli::ProgramStart::PrepareDataRoot();
+    if (!problem.empty()) std::cerr << "quorvale-batch: " << problem << "; QUORVALE_ROOT chooses another folder\n";
+    return problem.empty();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     qv::BatchOptions options;
     if (const auto status = qv::ParseBatchOptions(argc, argv, options, std::cout, std::cerr)) return *status;
@@ -21,7 +32,7 @@ int main(int argc, char** argv) {
     if (options.cartoon) {
         // The workers are copies of this process.
         qv::cli::ProgramStart::ReadAheadForWorkers();
-        qv::cli::ProgramStart::PrepareDataRoot();
+        if (!PreparedDataRoot()) return 1;
         return qv::RunCartoonCommand(options, argv[0]);
     }
     std::ifstream file;
@@ -43,7 +54,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    qv::cli::ProgramStart::PrepareDataRoot();
+    if (!PreparedDataRoot()) return 1;
     vcl::HeadlessWindowSystem ws;
     ws.sink = [](const vcl::HeadlessWindowSystem::Message& m) {
         std::cerr << (m.isError ? "error: " : "message: ") << m.text << std::endl;

@@ -41,7 +41,7 @@ void PrepareDataRoot(const fs::path& dataFolder, const fs::path& root) {
                   ec);
 }
 
-bool PrepareDataRootOnFirstStart(const fs::path& programFolder) {
+bool PrepareDataRootOnFirstStart(const fs::path& programFolder, std::string* problem) {
     if (const char* chosen = std::getenv("QUORVALE_ROOT"); chosen && *chosen) return false;
     if (programFolder.empty()) return false;
     std::error_code ec;
@@ -49,13 +49,17 @@ bool PrepareDataRootOnFirstStart(const fs::path& programFolder) {
     if (!fs::is_directory(dataFolder / "parts", ec)) return false;
     const fs::path root = vcl::DataRoot();
     // Without a home folder the default root is relative to wherever the program was started.
-    if (!fs::path(vcl::ConfiguredDataRoot()).is_absolute() || fs::exists(root, ec) || ec) return false;
+    // Not there, or a folder on the way is a file or cannot be searched: preparing says which.
+    if (!fs::path(vcl::ConfiguredDataRoot()).is_absolute() || fs::exists(root, ec)) return false;
     try {
         PrepareDataRoot(dataFolder, root);
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const fs::filesystem_error& e) {
+        if (problem) *problem = "cannot prepare the data root " + root.string() + ": " + e.code().message();
+    } catch (const std::exception& e) {
+        if (problem) *problem = "cannot prepare the data root " + root.string() + ": " + e.what();
     }
+    return false;
 }
 
 }  // namespace qv

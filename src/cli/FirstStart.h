@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 
 namespace qv {
 
@@ -20,6 +21,8 @@ void PrepareDataRoot(const std::filesystem::path& dataFolder, const std::filesys
 // program's folder) does. Anything else is left alone: a root someone chose, made or emptied,
 // a program run from its build folder, and a root relative to the current folder (no home). Returns whether it prepared; never throws (the
 // program then starts as it would without).
-bool PrepareDataRootOnFirstStart(const std::filesystem::path& programFolder);
+// When preparing was due but failed (a folder on the way is a file, a home that cannot be
+// written), problem (if given) says so and where.
+bool PrepareDataRootOnFirstStart(const std::filesystem::path& programFolder, std::string* problem = nullptr);
 
 }  // namespace qv

@@ -28,7 +28,11 @@ ProgramStart::~ProgramStart() {
 #endif
 }
 
-void ProgramStart::PrepareDataRoot() { PrepareDataRootOnFirstStart(ProgramFolder()); }
+std::string ProgramStart::PrepareDataRoot() {
+    std::string problem;
+    PrepareDataRootOnFirstStart(ProgramFolder(), &problem);
+    return problem;
+}
 
 void ProgramStart::ReadAheadForWorkers() {
 #if QUORVALE_WITH_QT_CODECS

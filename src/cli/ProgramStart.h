@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace qv::cli {
 
@@ -13,7 +14,8 @@ public:
     ProgramStart& operator=(const ProgramStart&) = delete;
 
     // An installed program's first start lays out the default data root (see FirstStart.h).
-    static void PrepareDataRoot();
+    // Gives why the root could not be prepared when that was due, else nothing.
+    static std::string PrepareDataRoot();
 
     // What each worker forked from this process would read at its first photo, read once here.
     static void ReadAheadForWorkers();

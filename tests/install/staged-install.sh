@@ -55,6 +55,13 @@ $expected"
 cmp -s "$root/photos/face.bmp" "$usr/share/quorvale/sample/face.bmp" || fail "sample photo not in photos/"
 [ -s cartoon.bmp ] || fail "no cartoon written"
 
+# A default root that cannot be laid out (a file where a folder on its way should be) is said,
+# not run on with empty galleries.
+status=0; out=$(XDG_DATA_HOME=$stage/work/script.txt "$batch" script.txt 2>&1) || status=$?
+[ "$status" = 1 ] || fail "an unpreparable root: status $status"
+[ "$out" = "quorvale-batch: cannot prepare the data root $stage/work/script.txt/quorvale: Not a directory; QUORVALE_ROOT chooses another folder" ] \
+  || fail "an unpreparable root: $out"
+
 # A root someone chose is never prepared: the work folder is missing there, as before.
 out=$(QUORVALE_ROOT=$stage/chosen "$batch" script.txt 2>&1) && fail "expected status 1 without a work folder"
 [ ! -e "$stage/chosen" ] || fail "a chosen root was made"
