@@ -34,7 +34,7 @@ pid_t OwnerOf(const std::string& name) {
     if (name.rfind(kPrefix, 0) != 0) return 0;
     const std::string rest = name.substr(std::string(kPrefix).size());
     const std::size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash) return 0;
+    if (dash == 0 || dash == std::string::npos || dash > 9 || rest.find_first_not_of("0123456789") != dash) return 0;
     return pid_t(std::stol(rest.substr(0, dash)));
 }
 
