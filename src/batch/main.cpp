@@ -10,9 +10,11 @@
 #include "batch/BatchRunner.h"
 #include "batch/Cartoon.h"
 #include "session/RecordingFile.h"
+#include "cli/DataRootLock.h"
 #include "cli/ProgramOptions.h"
 #include "cli/ProgramStart.h"
 #include "platform/HeadlessWindowSystem.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -55,6 +57,13 @@ int main(int argc, char** argv) {
         }
     }
     if (!PreparedDataRoot()) return 1;
+    // Another process on these work files would read what this one writes, and the reverse.
+    std::string inUse;
+    const auto lock = qv::cli::DataRootLock::Take(vcl::DataRoot(), "quorvale-batch", inUse);
+    if (!inUse.empty()) {
+        std::cerr << "quorvale-batch: " << inUse << '\n';
+        return 1;
+    }
     vcl::HeadlessWindowSystem ws;
     ws.sink = [](const vcl::HeadlessWindowSystem::Message& m) {
         std::cerr << (m.isError ? "error: " : "message: ") << m.text << std::endl;

@@ -35,6 +35,7 @@ std::optional<int> ParseWindowOptions(int argc, const char* const* argv, WindowO
     parser.Section("Data root", DataRootSection());
     parser.Section("Exit status",
                    "  0  the main window was closed (message boxes shown on the way do not change it)\n"
+                   "  1  the data root is in use by another process (it is named)\n"
                    "  2  a wrong command line");
     if (auto status = parser.Parse(argc, argv, out, err)) return status;
     if (parser.Operands().size() > 1) return parser.UsageError(err, "one photo at a time");
@@ -60,7 +61,8 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
     parser.Section("Exit status",
                    "  0  no message box was shown\n"
                    "  1  a message box was shown, start-up included (each is printed to standard\n"
-                   "     error as \"error: TEXT\" or \"message: TEXT\")\n"
+                   "     error as \"error: TEXT\" or \"message: TEXT\"), or the data root is in use by\n"
+                   "     another process or could not be prepared (said on standard error)\n"
                    "  2  a malformed script (with its line number), an unreadable SCRIPT or a wrong\n"
                    "     command line");
     bool outGiven = false, jobsGiven = false, shardGiven = false, formatGiven = false;

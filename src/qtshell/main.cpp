@@ -12,11 +12,13 @@
 #include "SessionBar.h"
 #include "ZoomMenu.h"
 #include "QtWindowSystem.h"
+#include "cli/DataRootLock.h"
 #include "cli/ProgramOptions.h"
 #include "cli/ProgramStart.h"
 #include "session/Session.h"
 #include "app/WindowSet.h"
 #include "platform/Application.h"
+#include "platform/Paths.h"
 
 int main(int argc, char** argv) {
     // Before the toolkit starts, so --help and --version need no display.
@@ -33,6 +35,15 @@ int main(int argc, char** argv) {
     qv::cli::ProgramStart::PrepareDataRoot();
     qv::QtWindowSystem ws;
     vcl::SetWindowSystem(&ws);
+    // Another process on these work files would read what this one writes, and the reverse.
+    std::string inUse;
+    const auto lock = qv::cli::DataRootLock::Take(vcl::DataRoot(), "quorvale", inUse);
+    if (!inUse.empty()) {
+        std::cerr << "quorvale: " << inUse << '\n';
+        ws.ShowError("Quorvale", inUse + ".");
+        vcl::SetWindowSystem(nullptr);
+        return 1;
+    }
     try {
         // The galleries read their folders here, before any window is shown.
         auto windows = qv::StartUp(argc > 0 ? argv[0] : "quorvale");
