@@ -504,12 +504,18 @@ TEST_F(CartoonBatch, ABadPlaceToWorkIsSaidNotAborted) {
 }
 
 TEST_F(CartoonBatch, AFolderThatCannotBeListedFails) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser lists every folder";
+    // The superuser lists every folder: the run is made by an unprivileged user then.
+    std::string as;
+    if (::geteuid() == 0) {
+        if (std::system("command -v setpriv >/dev/null 2>&1") != 0) GTEST_SKIP() << "no setpriv to run as another user";
+        as = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        fs::permissions(root.Path(), fs::perms::all);
+    }
     const fs::path locked = root.Path() / "locked";
     fs::create_directories(locked);
     fs::copy_file(photos / "a.bmp", locked / "a.bmp");
     fs::permissions(locked, fs::perms::none);
-    const BatchRun r = Cartoon("--out out locked photos/b.bmp");
+    const BatchRun r = RunInRoot(as + "'" QUORVALE_BATCH_EXE "' --cartoon --out out locked photos/b.bmp");
     fs::permissions(locked, fs::perms::owner_all);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("locked: cannot read the folder: Permission denied"), std::string::npos) << r.out;
