@@ -56,7 +56,9 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 # OpenCV is not built with the sanitizers: the assistant's rules and menu run there with the
-# tests' colour-keyed detector, the OpenCV detector in the plain build.
+# tests' colour-keyed detector, the OpenCV detector in the plain build. --cartoon runs there as
+# the CTest test CartoonRun (BMP pictures, as there is no PNG writer; each photo fails for want
+# of a detector) and, whole, in process as the OneCartoon tests.
 sanitize: deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVALE_SANITIZE=ON -DQUORVALE_GUI=$(SAN_GUI) \
 	  -DQUORVALE_OPENCV=OFF
