@@ -510,6 +510,8 @@ TEST_F(CartoonBatch, AFolderThatCannotBeListedFails) {
         if (std::system("command -v setpriv >/dev/null 2>&1") != 0) GTEST_SKIP() << "no setpriv to run as another user";
         as = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
         fs::permissions(root.Path(), fs::perms::all);
+        if (RunInRoot(as + "test -x '" QUORVALE_BATCH_EXE "'").status != 0)
+            GTEST_SKIP() << "an unprivileged user cannot reach the program where it was built";
     }
     const fs::path locked = root.Path() / "locked";
     fs::create_directories(locked);
