@@ -541,6 +541,11 @@ TEST_F(CartoonBatch, AKilledRunsWorkersEndAndItsRootsGoNextTime) {
     }
     // Both workers under way.
     const std::string childrenFile = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+    if (!fs::exists(childrenFile)) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        GTEST_SKIP() << "this kernel does not list a process's children";
+    }
     std::string children;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (int n = 0; n < 2 && std::chrono::steady_clock::now() < give_up; ::usleep(2000)) {
