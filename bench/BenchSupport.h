@@ -40,16 +40,23 @@ public:
     // setup runs untimed before each iteration.
     template <class Setup, class Floor, class Job>
     void Iterate(benchmark::State& state, Setup&& setup, Floor&& floor, Job&& job) {
+        Iterate(state, setup, floor, [] {}, job);
+    }
+    // between runs untimed after the floor, before the job.
+    template <class Setup, class Floor, class Between, class Job>
+    void Iterate(benchmark::State& state, Setup&& setup, Floor&& floor, Between&& between, Job&& job) {
         using Clock = std::chrono::steady_clock;
         for (auto _ : state) {
             setup();
             const auto t0 = Clock::now();
             floor();
             const auto t1 = Clock::now();
+            between();
+            const auto t1b = Clock::now();
             job();
             const auto t2 = Clock::now();
             floors_.push_back(std::chrono::duration<double>(t1 - t0).count());
-            figures_.push_back(std::chrono::duration<double>(t2 - t1).count());
+            figures_.push_back(std::chrono::duration<double>(t2 - t1b).count());
             state.SetIterationTime(figures_.back());
         }
         const double figure = Median(figures_), base = Median(floors_);

@@ -93,6 +93,9 @@ public:
         friend bool operator==(const Memo&, const Memo&) = default;
     };
     Memo Remembered() const { return {filterWidth_, filterHeight_, OpenPictureDialog1.FileName}; }
+    bool Remembers(const Memo& m) const {  // Remembered() == m, without the copy
+        return filterWidth_ == m.filterWidth && filterHeight_ == m.filterHeight && OpenPictureDialog1.FileName == m.openFileName;
+    }
     void Restore(const Memo& memo) {
         filterWidth_ = memo.filterWidth;
         filterHeight_ = memo.filterHeight;

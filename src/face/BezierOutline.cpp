@@ -7,7 +7,7 @@
 namespace qv::face {
 
 void DrawBezierOutline(vcl::TImage& result) {
-    const SharedState& s = State();
+    const SharedState& s = ReadState();
     const vcl::TCanvas canvas = result.Canvas();
     canvas.Pen().Width = 1;
     canvas.Pen().Color = kFaceOutlineColor;

@@ -8,7 +8,7 @@
 namespace qv::face {
 
 void BeginSelection(vcl::TImage& source, int X, int Y) {
-    SharedState& s = State();
+    SharedState& s = StateNotingWrites();  // small fields only
     s.Selecting = true;
     s.SelectionRect = vcl::Rect(X, Y, X, Y);
     const vcl::TCanvas canvas = source.Canvas();
@@ -22,8 +22,8 @@ void BeginSelection(vcl::TImage& source, int X, int Y) {
 
 void SourceMouseMove(vcl::TImage& source, const InspectorLabels& labels, int X, int Y) {
     ShowPixel(source, labels, X, Y);
-    SharedState& s = State();
-    if (!s.Selecting) return;
+    if (!ReadState().Selecting) return;  // a mere pointer move writes nothing
+    SharedState& s = StateNotingWrites();  // small fields only
     X = std::clamp(X, 0, std::max(0, source.Width()));
     Y = std::clamp(Y, 0, std::max(0, source.Height()));
     const vcl::TCanvas canvas = source.Canvas();
@@ -34,7 +34,7 @@ void SourceMouseMove(vcl::TImage& source, const InspectorLabels& labels, int X, 
 }
 
 void EndSelection(vcl::TImage& source, vcl::TImage& crop) {
-    SharedState& s = State();
+    SharedState& s = StateNotingWrites();  // small fields only
     s.Selecting = false;
     const vcl::TCanvas canvas = source.Canvas();
     canvas.Rectangle(s.SelectionRect);

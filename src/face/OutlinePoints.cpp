@@ -27,7 +27,7 @@ std::string OutlineListLine(int x, int y) {
 }
 
 void RecordOutlinePoint(vcl::TImage& pane, vcl::TListBox& list, int X, int Y) {
-    SharedState& s = State();
+    SharedState& s = StateNotingWrites();  // small fields only
     if (Full(s)) return;
     list.Add(OutlineListLine(X, Y));
     const vcl::TCanvas canvas = pane.Canvas();
@@ -42,7 +42,7 @@ void RecordOutlinePoint(vcl::TImage& pane, vcl::TListBox& list, int X, int Y) {
 }
 
 void CloseOutline(vcl::TImage& pane) {
-    SharedState& s = State();
+    SharedState& s = StateNotingWrites();  // small fields only
     if (s.OutlineCount == 0) return;
     if (Full(s)) return;
     const vcl::TCanvas canvas = pane.Canvas();
@@ -54,7 +54,7 @@ void CloseOutline(vcl::TImage& pane) {
 
 void ClearOutline(vcl::TListBox& list) {
     list.Clear();
-    SharedState& s = State();
+    SharedState& s = StateNotingWrites();  // small fields only
     s.OutlineCount = 0;
     s.OutlineX.fill(0);
     s.OutlineY.fill(0);

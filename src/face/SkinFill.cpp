@@ -9,7 +9,7 @@
 namespace qv::face {
 
 void FillSkin(vcl::TImage& result) {
-    const SharedState& s = State();
+    const SharedState& s = ReadState();
     const int n = s.OutlineCount;
     if (n <= 0) {
         vcl::Application().ShowMessage(kNoOutlineMessage);

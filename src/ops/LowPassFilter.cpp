@@ -35,6 +35,7 @@ void LowPassFilter(vcl::TImage& work, vcl::TImage& source, Grid& grid, int& grid
         const std::uint8_t* row = unfiltered.ScanLine(y);
         for (int x = 0; x < w; ++x) grid[std::size_t(x)][std::size_t(y)] = row[3 * x];
     }
+    NoteGridWrite(grid, w, h);
     gridWidth = w;
     gridHeight = h;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Errors.h"
+#include "FileWrites.h"
 
 namespace vcl {
 
@@ -232,6 +233,7 @@ void ByteWriter::Close() {
     capacity_ = 0;
     const std::unique_ptr<FileReplacement> file = std::move(file_);
     file->Commit(ReplaceMode::Atomic);
+    NoteFileWritten(path_, nullptr, 0);
 }
 
 }  // namespace vcl

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "Errors.h"
+#include "FileWrites.h"
 #include "PixelMemory.h"
 
 namespace vcl {
@@ -135,13 +136,17 @@ void WriteFileBytes(const std::string& hostPath, const std::uint8_t* data, std::
     if (mode == ReplaceMode::Swap) {
         CheckReplaceableTarget(hostPath);
 #if defined(__linux__)
-        if (LinuxFastPaths() && SwapIn(hostPath, data, size)) return;
+        if (LinuxFastPaths() && SwapIn(hostPath, data, size)) {
+            NoteFileWritten(hostPath, data, size);
+            return;
+        }
 #endif
         mode = ReplaceMode::Atomic;
     }
     FileReplacement file(hostPath);
     if (!WriteToDisk(file.Fd(), data, size)) file.Fail();
     file.Commit(mode);
+    NoteFileWritten(hostPath, data, size);
 }
 
 }  // namespace vcl

@@ -1,5 +1,7 @@
 #include "RegionGrow.h"
 
+#include <algorithm>
+
 #include "IntegerText.h"
 #include "RawWorkFile.h"
 #include "SeedFill.h"
@@ -25,6 +27,13 @@ void RecolourWhereGray(const vcl::TBitmap& copy, vcl::TCanvas& canvas, std::uint
     }
 }
 
+// The cells the mask, the fill (within the mask and at the seed) and the smoothing write.
+void NoteRegionGrowWrites(const SharedState& state, int seedX, int seedY) {
+    NoteGridWrite(state.RegionGrid, std::max({kWorkWidth, state.MaskWidth, seedX + 1}),
+                  std::max({kWorkHeight, state.MaskHeight, seedY + 1}));
+    NoteGridWrite(state.ScratchGrid, kWorkWidth, kWorkHeight);
+}
+
 }  // namespace
 
 std::string SeedOutsideGridMessage(std::int32_t x, std::int32_t y) {
@@ -38,6 +47,7 @@ void RegionGrow(vcl::TEdit& seedX, vcl::TEdit& seedY, vcl::TImage& work, SharedS
     {
         vcl::ByteReader mask(vcl::HostPath(kBinarisationFile));
         ReadWorkFileHeader(mask);
+        NoteRegionGrowWrites(state, 0, 0);
         ReadMask(mask, state.RegionGrid);
 
         const std::int32_t x = StrToInt(seedX.Text());
@@ -45,6 +55,7 @@ void RegionGrow(vcl::TEdit& seedX, vcl::TEdit& seedY, vcl::TImage& work, SharedS
         const std::int64_t gridY = std::int64_t(kLastRow) - y;
         if (x < 0 || x >= kGridWidth || gridY < 0 || gridY >= kGridHeight)
             throw vcl::EPlatformError(SeedOutsideGridMessage(x, y));
+        NoteRegionGrowWrites(state, x, int(gridY));
         SeedFill(state.RegionGrid, x, int(gridY), state.MaskWidth, state.MaskHeight);
         seedX.SetText("GOGO");
 

@@ -136,6 +136,7 @@ void Binarise(vcl::TImage& feature, vcl::TImage& result, int threshold, SharedSt
             for (int x = x0; x < x1; ++x) state.RegionGrid[std::size_t(x)][std::size_t(y)] = l[x] > t ? 255 : 0;
         }
     }
+    NoteGridWrite(state.RegionGrid, gw, gh);
 
     const vcl::TBitmap* previous = result.Picture().BitmapOrNull();
     TBitmap old = previous ? *previous : TBitmap();

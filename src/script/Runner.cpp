@@ -182,7 +182,7 @@ private:
     void Print(const std::vector<std::string>& w) {
         Need(w, 2, 4);
         if (w.size() == 2 && w[1] == "state") {
-            const SharedState& s = State();
+            const SharedState& s = ReadState();
             out_ << "state: OutlineCount=" << s.OutlineCount << " MaskWidth=" << s.MaskWidth
                  << " MaskHeight=" << s.MaskHeight << " SelectionRect=" << s.SelectionRect.Left << ','
                  << s.SelectionRect.Top << ',' << s.SelectionRect.Right << ',' << s.SelectionRect.Bottom << '\n';

@@ -100,13 +100,16 @@ void Session::Redo() {
 void Session::UpdateMenu() {
     TForm* form1 = windows_.Find("Form1");
     if (!form1) return;
-    const auto enable = [form1](const char* name, bool on) {
-        if (TMenuItem* item = form1->FindMenuItem(name)) item->Enabled = on;
-    };
-    enable("EditUndo1", history_.CanUndo() || open_);
-    enable("EditRedo1", history_.CanRedo());
-    enable("RecordSession1", !Recording());
-    enable("StopRecording1", Recording());
+    // The items are looked up once for each menu the window is given (this runs after every event).
+    if (menu_.root != form1->Menu() || menu_.form != form1) {
+        menu_.form = form1;
+        menu_.root = form1->Menu();
+        const char* names[] = {"EditUndo1", "EditRedo1", "RecordSession1", "StopRecording1"};
+        for (std::size_t i = 0; i < menu_.items.size(); ++i) menu_.items[i] = form1->FindMenuItem(names[i]);
+    }
+    const bool on[] = {history_.CanUndo() || open_, history_.CanRedo(), !Recording(), Recording()};
+    for (std::size_t i = 0; i < menu_.items.size(); ++i)
+        if (menu_.items[i]) menu_.items[i]->Enabled = on[i];
 }
 
 void Session::StartRecording(std::unique_ptr<std::ostream> out) {
@@ -183,7 +186,7 @@ std::string Session::Hint() const {
     const auto* f1 = dynamic_cast<const TForm1*>(windows_.Find("Form1"));
     const auto* f2 = dynamic_cast<const TForm2*>(windows_.Find("Form2"));
     if (!f1 || !f2) return "";
-    return RoadHint(*f1, *f2, State());
+    return RoadHint(*f1, *f2, ReadState());
 }
 
 std::string Session::Outcome() const { return Render(outcome_); }
@@ -261,7 +264,7 @@ Phrase Session::CommandOutcome(const TForm& form, const std::string& target, TEv
     // A save changes nothing the history keeps: say what went where.
     if (const Phrase what = SavedWhat(form, target); !what.Empty() && !ctx.answer.empty())
         return Words("Saved %1 as %2", {what, Verbatim(ctx.answer)});
-    const Phrase why = f1 ? WhyNothingChanged(form, target, kind, *f1, State()) : Phrase{};
+    const Phrase why = f1 ? WhyNothingChanged(form, target, kind, *f1, ReadState()) : Phrase{};
     return why.Empty() ? Words("%1: nothing changed", {name}) : Words("%1: nothing changed (%2)", {name, why});
 }
 

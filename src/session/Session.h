@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -88,6 +89,11 @@ private:
 
     WindowSet& windows_;
     UndoHistory history_;
+    struct MenuItems {
+        const vcl::TForm* form = nullptr;
+        const vcl::TMenuItem* root = nullptr;
+        std::array<vcl::TMenuItem*, 4> items{};  // undo, redo, record, stop recording
+    } menu_;
     std::unique_ptr<SessionRecorder> recorder_;
     vcl::DialogAnswers::Seen otherWatcher_;  // the watcher before this session's, given back at its end
     std::unique_ptr<RecordingFile> recordingFile_;  // where File > Record session writes

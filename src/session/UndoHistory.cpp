@@ -1,10 +1,14 @@
 #include "UndoHistory.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <iterator>
 #include <type_traits>
 
+#include "StateDelta.h"
 #include "UndoValues.h"
+#include "WorkFileWatch.h"
 #include "app/WindowSet.h"
 #include "image/SharedState.h"
 #include "image/WorkFiles.h"
@@ -16,24 +20,15 @@ namespace qv {
 using namespace vcl;
 using namespace undo;
 
-namespace {
-
-static_assert(std::is_trivially_copyable_v<SharedState>);
-
-unsigned char* BytesOf(SharedState& s) { return reinterpret_cast<unsigned char*>(&s); }
-
-}  // namespace
-
 struct UndoHistory::Baseline {
     std::vector<TImage*> panes;
     std::vector<PaneValue> paneValues;
     std::vector<TControl*> controls;
     std::vector<ControlValue> controlValues;
+    std::vector<std::uint64_t> controlRevisions;  // as last looked at: an unchanged one is skipped
     TForm1* form1 = nullptr;
     TForm1::Memo memo;
     std::unique_ptr<SharedState> state;
-    std::vector<std::string> files;
-    std::vector<FileValue> fileValues;
 };
 
 struct UndoHistory::Step {
@@ -41,25 +36,34 @@ struct UndoHistory::Step {
     std::vector<std::pair<std::size_t, PaneValue>> panes;
     std::vector<std::pair<std::size_t, ControlValue>> controls;
     std::optional<TForm1::Memo> memo;
-    // Changed byte runs of the shared state (offset, length) and their other values, packed.
-    std::vector<std::pair<std::size_t, std::size_t>> stateRuns;
-    std::vector<std::uint8_t> statePacked;
-    std::size_t stateBytes = 0;
+    ByteDelta state;
     struct File {
         std::size_t index;
-        bool exists;
+        bool isDelta;
+        ByteDelta delta;  // against the baseline's bytes, of the same length
+        bool exists, tooLarge;
         std::size_t size;
-        std::vector<std::uint8_t> packed;
+        std::vector<std::uint8_t> packed;  // the whole other side, when not a difference
     };
     std::vector<File> files;
     std::size_t bytes = 0;
 
-    bool Empty() const { return panes.empty() && controls.empty() && !memo && stateRuns.empty() && files.empty(); }
+    bool Empty() const { return panes.empty() && controls.empty() && !memo && state.Empty() && files.empty(); }
+    // Whether a difference in it is taken against the baseline (which must then not move
+    // without a step).
+    bool HoldsDifferences() const {
+        if (!state.Empty()) return true;
+        for (const auto& f : files)
+            if (f.isDelta) return true;
+        for (const auto& [i, v] : panes)
+            if (v.isDelta) return true;
+        return false;
+    }
     std::size_t Cost() const {
-        std::size_t n = sizeof(Step) + label.size() + statePacked.size() + stateRuns.size() * 16;
+        std::size_t n = sizeof(Step) + label.size() + state.Bytes();
         for (const auto& [i, v] : panes) n += v.Bytes() + sizeof v;
         for (const auto& [i, v] : controls) n += v.Bytes() + sizeof v;
-        for (const auto& f : files) n += f.packed.size() + sizeof f;
+        for (const auto& f : files) n += f.packed.size() + f.delta.Bytes() + sizeof f;
         if (memo) n += memo->openFileName.size();
         return n;
     }
@@ -67,15 +71,40 @@ struct UndoHistory::Step {
 
 namespace {
 
-UndoHistory::Step::File KeptFile(std::size_t index, const FileValue& v) {
-    return {index, v.exists, v.bytes.size(), v.exists ? Pack(v.bytes.data(), v.bytes.size()) : std::vector<std::uint8_t>{}};
+// Hands an unused (empty) step back for the next commit when it goes out of scope.
+struct Spare {
+    std::unique_ptr<UndoHistory::Step>& spare;
+    std::unique_ptr<UndoHistory::Step>& step;
+    ~Spare() {
+        if (step && step->Empty()) spare = std::move(step);
+    }
+};
+
+// What a step keeps of a work file's old content, now that the watch holds the new.
+UndoHistory::Step::File KeptFile(std::size_t index, const FileValue& old, const FileValue& now) {
+    UndoHistory::Step::File f{index, false, {}, old.exists, old.tooLarge, old.bytes.size(), {}};
+    if (old.exists && now.exists && !old.tooLarge && !now.tooLarge && old.bytes.size() == now.bytes.size()) {
+        f.isDelta = true;
+        f.delta = ByteDelta::Between(old.bytes.data(), now.bytes.data(), old.bytes.size());
+        f.delta.Settle();
+    } else if (old.exists && !old.tooLarge) {
+        f.packed = Pack(old.bytes.data(), old.bytes.size());
+    }
+    return f;
 }
 
-FileValue Unkept(const UndoHistory::Step::File& f) {
+// The other side of a kept work file, given the baseline's content.
+FileValue Unkept(const UndoHistory::Step::File& f, const FileValue& now) {
     FileValue v;
     v.exists = f.exists;
-    v.bytes.resize(f.size);
-    if (f.exists) Unpack(f.packed, v.bytes.data(), f.size);
+    v.tooLarge = f.tooLarge;
+    if (f.isDelta) {
+        v.bytes = now.bytes;
+        f.delta.ApplyTo(v.bytes.data());
+    } else if (f.exists && !f.tooLarge) {
+        v.bytes.resize(f.size);
+        Unpack(f.packed, v.bytes.data(), f.size);
+    }
     return v;
 }
 
@@ -94,16 +123,19 @@ UndoHistory::UndoHistory(const WindowSet& windows, std::size_t byteLimit)
                        dynamic_cast<TScrollBar*>(c.get())) {
                 base_->controls.push_back(c.get());
                 base_->controlValues.push_back(Capture(*c));
+                base_->controlRevisions.push_back(c->Revision());
             }
         }
     }
     if (base_->form1) base_->memo = base_->form1->Remembered();
-    base_->state = std::make_unique<SharedState>(State());
+    TakeStateWrites();
+    base_->state = std::make_unique<SharedState>(ReadState());
     // The assistant's crop is a work file too: Reload after an undone framed open reads it.
-    for (const char* fixed : {kResampledFile, kRegionFile, kBinarisationFile, kFrameFile}) {
-        base_->files.push_back(HostPath(fixed));
-        base_->fileValues.push_back(ReadWorkFile(base_->files.back()));
-    }
+    std::vector<std::string> files;
+    for (const char* fixed : {kResampledFile, kRegionFile, kBinarisationFile, kFrameFile}) files.push_back(HostPath(fixed));
+    files_ = std::make_unique<WorkFileWatch>(std::move(files));
+    const char* check = std::getenv("QUORVALE_UNDO_CHECK");
+    check_ = check && *check && std::string(check) != "0";
 }
 
 UndoHistory::~UndoHistory() = default;
@@ -134,62 +166,42 @@ void UndoHistory::Absorb() {
 
 void UndoHistory::Commit(bool keep) {
     Baseline& b = *base_;
-    auto step = std::make_unique<Step>();
-    step->label = label_;
+    // Most events change nothing: the step they looked for is kept for the next one.
+    std::unique_ptr<Step> step = spare_ ? std::move(spare_) : std::make_unique<Step>();
+    const Spare keepSpare{spare_, step};
     for (std::size_t i = 0; i < b.panes.size(); ++i)
         if (!Same(b.paneValues[i], *b.panes[i])) {
-            step->panes.emplace_back(i, PackedIfSmall(std::move(b.paneValues[i])));
-            b.paneValues[i] = Capture(*b.panes[i]);
+            PaneValue now = Capture(*b.panes[i]);
+            step->panes.emplace_back(i, KeptAgainst(std::move(b.paneValues[i]), now));
+            b.paneValues[i] = std::move(now);
         }
     for (std::size_t i = 0; i < b.controls.size(); ++i) {
+        if (b.controls[i]->Revision() == b.controlRevisions[i]) continue;
+        b.controlRevisions[i] = b.controls[i]->Revision();
         ControlValue now = Capture(*b.controls[i]);
         if (now == b.controlValues[i]) continue;
         step->controls.emplace_back(i, std::move(b.controlValues[i]));
         b.controlValues[i] = std::move(now);
     }
-    if (b.form1 && !(b.form1->Remembered() == b.memo)) {
+    if (b.form1 && !b.form1->Remembers(b.memo)) {
         step->memo = b.memo;
         b.memo = b.form1->Remembered();
     }
-    {
-        // Byte runs that differ, merged across short equal gaps; the step keeps the old bytes.
-        const unsigned char* live = BytesOf(State());
-        unsigned char* base = BytesOf(*b.state);
-        const std::size_t n = sizeof(SharedState);
-        constexpr std::size_t kBlock = 256, kGap = 16;
-        std::vector<std::uint8_t> old;
-        std::size_t i = 0;
-        while (i < n) {
-            while (i + kBlock <= n && std::memcmp(live + i, base + i, kBlock) == 0) i += kBlock;
-            while (i < n && live[i] == base[i]) ++i;
-            if (i >= n) break;
-            const std::size_t start = i;
-            std::size_t last = i;
-            while (i < n && i - last <= kGap) {
-                if (live[i] != base[i]) last = i;
-                ++i;
-            }
-            const std::size_t end = last + 1;
-            step->stateRuns.emplace_back(start, end - start);
-            old.insert(old.end(), base + start, base + end);
-            std::memcpy(base + start, live + start, end - start);
-            i = end;
-        }
-        if (!old.empty()) {
-            step->stateBytes = old.size();
-            step->statePacked = Pack(old.data(), old.size());
-        }
+    step->state = TakeStateChanges(*b.state, ReadState(), TakeStateWrites());
+    for (auto& change : files_->TakeChanges()) {
+        step->files.push_back(KeptFile(change.index, change.old, files_->Value(change.index)));
+        files_->Recycle(change.index, std::move(change.old.bytes));
     }
-    for (std::size_t i = 0; i < b.files.size(); ++i) {
-        FileValue now = ReadWorkFile(b.files[i]);
-        if (now == b.fileValues[i]) continue;
-        step->files.push_back(KeptFile(i, b.fileValues[i]));
-        b.fileValues[i] = std::move(now);
-    }
-    if (step->Empty() || !keep) return;
+    if (check_) CheckNothingMissed();
+    // A change taken in without a step would leave the differences kept against the old
+    // baseline wrong: it becomes a step after all. (A pane's first blank picture, which a
+    // pointer passing over an empty pane gives it, is no such change.)
+    if (!keep && !step->HoldsDifferences()) return;
+    if (step->Empty()) return;
+    step->label = label_;
     ++commits_;
     const bool merge = !mergeKey_.empty() && mergeKey_ == lastMergeKey_ && !undo_.empty() && redo_.empty() &&
-                       step->panes.empty() && !step->memo && step->stateRuns.empty() && step->files.empty();
+                       step->panes.empty() && !step->memo && step->state.Empty() && step->files.empty();
     lastMergeKey_ = mergeKey_;
     if (merge) {
         // The older step already holds the values from before the first of them.
@@ -213,12 +225,34 @@ void UndoHistory::Commit(bool keep) {
     Trim();
 }
 
+void UndoHistory::CheckNothingMissed() const {
+    const Baseline& b = *base_;
+    std::string missed;
+    for (std::size_t i = 0; i < b.panes.size(); ++i)
+        if (!Same(b.paneValues[i], *b.panes[i])) missed += " pane " + b.panes[i]->Name();
+    for (std::size_t i = 0; i < b.controls.size(); ++i)
+        if (!(Capture(*b.controls[i]) == b.controlValues[i])) missed += " control " + b.controls[i]->Name();
+    if (!SameState(*b.state, ReadState())) missed += " shared state (a grid written without a note)";
+    for (std::size_t i = 0; i < files_->Count(); ++i)
+        if (!(ReadWorkFile(files_->Path(i)) == files_->Value(i))) missed += " file " + files_->Path(i);
+    if (!missed.empty()) throw std::logic_error("the undo history missed a change:" + missed);
+}
+
 void UndoHistory::Swap(Step& step) {
     Baseline& b = *base_;
     for (auto& [i, kept] : step.panes) {
         PaneValue live = Capture(*b.panes[i]);
-        Restore(*b.panes[i], kept);
-        kept = PackedIfSmall(std::move(live));
+        Restore(*b.panes[i], kept, b.paneValues[i]);
+        if (kept.isDelta) {
+            // The same difference leads back: only the settings beside the pixels change sides.
+            ByteDelta delta = std::move(kept.delta);
+            kept = std::move(live);
+            kept.bitmap = TBitmap();
+            kept.delta = std::move(delta);
+            kept.isDelta = true;
+        } else {
+            kept = PackedIfSmall(std::move(live));
+        }
         b.paneValues[i] = Capture(*b.panes[i]);
     }
     for (auto& [i, kept] : step.controls) {
@@ -226,6 +260,7 @@ void UndoHistory::Swap(Step& step) {
         Restore(*b.controls[i], kept);
         kept = std::move(live);
         b.controlValues[i] = Capture(*b.controls[i]);
+        b.controlRevisions[i] = b.controls[i]->Revision();
     }
     if (step.memo && b.form1) {
         const TForm1::Memo live = b.form1->Remembered();
@@ -233,28 +268,21 @@ void UndoHistory::Swap(Step& step) {
         b.memo = *step.memo;
         step.memo = live;
     }
-    if (!step.stateRuns.empty()) {
-        std::vector<std::uint8_t> kept(step.stateBytes);
-        Unpack(step.statePacked, kept.data(), kept.size());
-        std::vector<std::uint8_t> live;
-        live.reserve(kept.size());
-        unsigned char* state = BytesOf(State());
-        unsigned char* base = BytesOf(*b.state);
-        std::size_t at = 0;
-        for (const auto& [start, length] : step.stateRuns) {
-            live.insert(live.end(), state + start, state + start + length);
-            std::memcpy(state + start, kept.data() + at, length);
-            std::memcpy(base + start, kept.data() + at, length);
-            at += length;
-        }
-        step.statePacked = Pack(live.data(), live.size());
+    if (!step.state.Empty()) {
+        ApplyToState(step.state, StateNotingWrites());  // the baseline follows below, unnoted
+        ApplyToState(step.state, *b.state);
     }
     for (auto& f : step.files) {
-        FileValue live = ReadWorkFile(b.files[f.index]);
-        const FileValue kept = Unkept(f);
-        WriteWorkFile(b.files[f.index], kept);
-        f = KeptFile(f.index, live);
-        b.fileValues[f.index] = ReadWorkFile(b.files[f.index]);
+        FileValue& value = files_->Value(f.index);
+        if (f.isDelta) {
+            f.delta.ApplyTo(value.bytes.data());  // the same difference leads back
+            files_->WriteBack(f.index);
+            continue;
+        }
+        FileValue live = std::move(value);
+        value = Unkept(f, live);
+        files_->WriteBack(f.index);
+        f = KeptFile(f.index, live, value);
     }
     step.bytes = step.Cost();
 }
@@ -267,6 +295,8 @@ bool UndoHistory::Replay(Steps& from, Steps& to) {
     if (depth_ > 0) {
         depth_ = 0;
         Commit();
+    } else {
+        Commit(false);  // the differences kept are taken against what is there now
     }
     lastMergeKey_.clear();
     if (from.empty()) return false;

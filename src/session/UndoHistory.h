@@ -13,6 +13,9 @@
 namespace qv {
 
 class WindowSet;
+namespace undo {
+class WorkFileWatch;
+}
 
 // Undo and redo over everything a command changes that a later command reads: the pictures of
 // every pane (with their drawing settings and size), the edit boxes, list box and scroll bar,
@@ -22,8 +25,15 @@ class WindowSet;
 // The history keeps a copy of that state as it was when the last step ended (the baseline).
 // When a step ends, whatever differs from the baseline is the step: the step keeps the old
 // values, the baseline takes the new. Undo and redo swap the kept values with the live ones,
-// so a step always holds the other side. Pictures are shared copy-on-write, small ones packed;
-// the shared state and the work files are kept as packed differences.
+// so a step always holds the other side. It looks only at what moved: panes by their pixels'
+// identity, the shared state's grids where their writers noted writes, the work files this
+// process wrote. Where old and new are alike in size (small pictures, the shared state, work
+// files) a step keeps only their difference, taken against the baseline, which holds the other
+// side whenever the step is the next to undo or redo; other pictures are shared copy-on-write
+// or packed.
+//
+// With QUORVALE_UNDO_CHECK set, every step's end also compares everything the slow way and
+// throws when the fast look missed a change (the tests run so).
 class UndoHistory {
 public:
     static constexpr std::size_t kDefaultByteLimit = std::size_t(256) << 20;
@@ -66,7 +76,10 @@ public:
     struct Baseline;
 
 private:
+    // keep false: take the changes into the baseline without a step, unless a kept difference
+    // would then no longer fit its baseline.
     void Commit(bool keep = true);
+    void CheckNothingMissed() const;
     using Steps = std::deque<std::unique_ptr<Step>>;
     // Takes the newest step of from back (swapping it with the live values) onto to.
     bool Replay(Steps& from, Steps& to);
@@ -75,6 +88,9 @@ private:
 
     const WindowSet& windows_;
     std::unique_ptr<Baseline> base_;
+    std::unique_ptr<undo::WorkFileWatch> files_;
+    std::unique_ptr<Step> spare_;
+    bool check_ = false;
     Steps undo_;
     Steps redo_;
     std::size_t bytes_ = 0;

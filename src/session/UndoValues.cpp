@@ -2,11 +2,13 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <new>
 
 #include "platform/Errors.h"
 #include "platform/FileBytes.h"
+#include "platform/FileWrites.h"
 
 namespace qv::undo {
 
@@ -17,13 +19,6 @@ namespace {
 // Pictures up to this many pixels are packed when a step keeps them: a 212 x 160 picture then
 // costs a few kilobytes. Larger ones (photographs) stay shared with whatever else holds them.
 constexpr std::int64_t kPackPixels = std::int64_t(1) << 20;
-
-// Only a regular file is kept: a named pipe or device at a work file's name would block the
-// read or is not ours, so it counts as no file and is never removed.
-bool IsRegularFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::status(path, ec).type() == std::filesystem::file_type::regular;
-}
 
 }  // namespace
 
@@ -87,13 +82,31 @@ PaneValue PackedIfSmall(PaneValue v) {
     return v;
 }
 
-void Restore(TImage& pane, const PaneValue& v) {
+PaneValue KeptAgainst(PaneValue old, const PaneValue& now) {
+    const auto small = [](const PaneValue& p) {
+        return p.kind == TPicture::Kind::Bitmap && !p.bitmap.Empty() && std::int64_t(p.width) * p.height <= kPackPixels;
+    };
+    if (!small(old) || !small(now) || old.width != now.width || old.height != now.height) return PackedIfSmall(std::move(old));
+    const TBitmap& a = old.bitmap;
+    old.delta = ByteDelta::Between(a.Bits(), now.bitmap.Bits(), a.RowBytes() * std::size_t(a.Height()));
+    old.delta.Settle();
+    old.isDelta = true;
+    old.bitmap = TBitmap();
+    return old;
+}
+
+void Restore(TImage& pane, const PaneValue& v, const PaneValue& now) {
     TPicture& picture = pane.Picture();
     switch (v.kind) {
         case TPicture::Kind::Empty: picture.Clear(); break;
         case TPicture::Kind::Other: picture.AssignOther(v.other, v.width, v.height); break;
         case TPicture::Kind::Bitmap: {
-            if (v.isPacked) {
+            if (v.isDelta) {
+                TBitmap b = TBitmap::Unfilled(v.width, v.height);
+                std::memcpy(b.Bits(), now.bitmap.Bits(), b.RowBytes() * std::size_t(b.Height()));
+                v.delta.ApplyTo(b.Bits());
+                picture.Assign(b);
+            } else if (v.isPacked) {
                 TBitmap b(v.width, v.height);
                 Unpack(v.packed, b.Bits(), b.RowBytes() * std::size_t(b.Height()));
                 picture.Assign(b);
@@ -123,9 +136,17 @@ void Restore(TControl& c, const ControlValue& v) {
     else if (auto* bar = dynamic_cast<TScrollBar*>(&c)) bar->RestorePosition(v.position);
 }
 
+// Only a regular file is kept: a named pipe or device at a work file's name would block the
+// read or is not ours, so it counts as no file and is never removed.
 FileValue ReadWorkFile(const std::string& path) {
     FileValue v;
-    if (!IsRegularFile(path)) return v;
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() != std::filesystem::file_type::regular) return v;
+    if (std::filesystem::file_size(path, ec) > kMaxKeptFileBytes && !ec) {
+        v.exists = v.tooLarge = true;
+        return v;
+    }
     try {
         v.bytes = ReadFileBytes(path);  // opens without waiting, whatever the name holds by now
         v.exists = true;
@@ -135,13 +156,13 @@ FileValue ReadWorkFile(const std::string& path) {
 }
 
 void WriteWorkFile(const std::string& path, const FileValue& v) {
-    std::error_code ec;
+    if (v.tooLarge) return;
     if (!v.exists) {
-        if (IsRegularFile(path)) std::filesystem::remove(path, ec);
+        RemoveRegularFile(path);
         return;
     }
     try {
-        WriteFileBytes(path, v.bytes.data(), v.bytes.size());
+        WriteFileBytes(path, v.bytes.data(), v.bytes.size(), ReplaceMode::Swap);
     } catch (const EPlatformError&) {
         // The work folder went away: nothing to put back into.
     }

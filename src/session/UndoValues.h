@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteDelta.h"
 #include "platform/Controls.h"
 #include "platform/Picture.h"
 
@@ -20,6 +21,9 @@ struct PaneValue {
     vcl::TBitmap bitmap;                   // shared with the pane (baseline) or a large kept picture
     std::vector<std::uint8_t> packed;  // a small kept picture
     bool isPacked = false;
+    // A small kept picture of the same size as the one that replaced it: only where they differ.
+    ByteDelta delta;
+    bool isDelta = false;
     int width = 0, height = 0;  // of the picture
     vcl::TCanvasState canvas;
     bool transparent = false;
@@ -27,6 +31,7 @@ struct PaneValue {
     int left = 0, top = 0, controlWidth = 0, controlHeight = 0;
 
     std::size_t Bytes() const {
+        if (isDelta) return delta.Bytes();
         if (isPacked) return packed.size();
         return kind == vcl::TPicture::Kind::Bitmap ? std::size_t(width) * std::size_t(height) * 3 : 0;
     }
@@ -36,7 +41,11 @@ PaneValue Capture(const vcl::TImage& pane);
 bool Same(const PaneValue& v, const vcl::TImage& pane);
 // Packs a small picture a step keeps; a large one stays shared.
 PaneValue PackedIfSmall(PaneValue v);
-void Restore(vcl::TImage& pane, const PaneValue& v);
+// What a step keeps of old when now replaced it: only the pixels that differ where both are
+// small pictures of one size, else as PackedIfSmall.
+PaneValue KeptAgainst(PaneValue old, const PaneValue& now);
+// Puts v back; a difference is taken against now, the value it was made against.
+void Restore(vcl::TImage& pane, const PaneValue& v, const PaneValue& now);
 
 // The value of an edit box, list box or scroll bar.
 struct ControlValue {
@@ -56,9 +65,13 @@ void Restore(vcl::TControl& c, const ControlValue& v);
 
 struct FileValue {
     bool exists = false;
+    bool tooLarge = false;  // there, but more than the history keeps: never put back
     std::vector<std::uint8_t> bytes;
     friend bool operator==(const FileValue&, const FileValue&) = default;
 };
+
+// Work files larger than this are not kept (a stray huge file at a work file's name).
+inline constexpr std::size_t kMaxKeptFileBytes = std::size_t(64) << 20;
 
 // A work file's bytes, or no file (what is not a regular file counts as none).
 FileValue ReadWorkFile(const std::string& path);

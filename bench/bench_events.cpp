@@ -1,0 +1,264 @@
+// Events as a person makes them: fired through the form dispatch of the windows start-up builds,
+// with the session (undo history, status line) watching, as the window and quorvale-batch run
+// them; each timed next to its floor in the same run.
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/TForm1.h"
+#include "app/WindowSet.h"
+#include "batch/BatchRunner.h"
+#include "image/Luma.h"
+#include "image/SharedState.h"
+#include "platform/BmpCodec.h"
+#include "platform/FileBytes.h"
+#include "platform/HeadlessWindowSystem.h"
+#include "session/Session.h"
+
+namespace {
+
+// A head on a light background (dark hair over the top, skin below), as a 640 x 480 photo.
+vcl::TBitmap HeadPhoto() {
+    vcl::TBitmap photo(640, 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const double hx = (x - 320) / 230.0, hy = (y - 110) / 120.0;
+            const bool hair = hx * hx + hy * hy <= 1.0 && y < 170;
+            photo.SetPixel(x, y, hair ? vcl::RGBColor(std::uint8_t(30 + x % 5), 22, std::uint8_t(15 + y % 7))
+                                      : vcl::RGBColor(std::uint8_t(225 - y / 16), std::uint8_t(185 - x / 40), 150));
+        }
+    return photo;
+}
+
+// The six windows headless with a session round them, the photo opened.
+struct Road {
+    bench::WorkRoot root;
+    vcl::HeadlessWindowSystem ws;
+    std::unique_ptr<qv::WindowSet> windows;
+    std::unique_ptr<qv::Session> session;
+    qv::TForm1* f1 = nullptr;
+
+    Road() {
+        const std::string photo = (root.root / "head.bmp").string();
+        const auto bytes = vcl::bmp::Encode(HeadPhoto());
+        vcl::WriteFileBytes(photo, bytes.data(), bytes.size());
+        vcl::SetWindowSystem(&ws);
+        qv::ResetState();
+        windows = qv::StartUp("quorvale");
+        session = std::make_unique<qv::Session>(*windows);
+        f1 = dynamic_cast<qv::TForm1*>(windows->Find("Form1"));
+        Run("answer " + photo + "\nclick Form1.Open1\n");
+    }
+    ~Road() {
+        session.reset();
+        windows.reset();
+        vcl::SetWindowSystem(nullptr);
+    }
+    void Run(const std::string& lines) {
+        std::istringstream in(lines);
+        std::ostringstream out, err;
+        if (qv::RunBatchScript(in, out, err, *windows, ws) != 0) {
+            std::fprintf(stderr, "bench script failed: %s\n", err.str().c_str());
+            std::abort();
+        }
+    }
+    std::string WorkFile(const char* name) const { return (root.root / "D" / "RG" / name).string(); }
+    void Scroll(int position) { f1->ScrollBar1->SetPosition(position); }
+    void Click(const char* name) { f1->Fire(name, vcl::TEventKind::Click); }
+};
+
+void WholeFile(const std::string& path, std::vector<std::uint8_t>& into) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    into.resize(1 << 20);
+    const ssize_t n = fd < 0 ? -1 : ::read(fd, into.data(), into.size());
+    if (n < 0) std::abort();
+    into.resize(std::size_t(n));
+    ::close(fd);
+}
+
+void Rewrite(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) std::abort();
+    ::close(fd);
+}
+
+// The floor of a threshold change: a plain loop that binarises the feature pane's picture (the
+// luma of each pixel against the threshold) into the file's layout and rewrites a file in place.
+class PlainLoop {
+public:
+    PlainLoop(const vcl::TBitmap& picture, std::string path) : picture_(picture), path_(std::move(path)) {
+        rowSize_ = (std::size_t(picture.Width()) * 3 + 3) / 4 * 4;
+        bytes_.assign(54 + rowSize_ * std::size_t(picture.Height()), 0);
+    }
+    void Run(int t) {
+        const int h = picture_.Height();
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* p = picture_.ScanLine(y);
+            std::uint8_t* out = bytes_.data() + 54 + std::size_t(h - 1 - y) * rowSize_;
+            for (int x = 0; x < picture_.Width(); ++x, p += 3, out += 3)
+                out[0] = out[1] = out[2] = qv::Luma(p[2], p[1], p[0]) > t ? 255 : 0;
+        }
+        Rewrite(path_, bytes_);
+    }
+
+private:
+    const vcl::TBitmap& picture_;
+    std::string path_;
+    std::size_t rowSize_;
+    std::vector<std::uint8_t> bytes_;
+};
+
+// A threshold change from the scroll bar (positions 0 to 255 in turn), next to the plain loop.
+void BM_ThresholdEventAgainstPlainLoop(benchmark::State& state) {
+    Road road;
+    PlainLoop plain(road.f1->Image2->Picture().Bitmap(), road.WorkFile("plain.bmp"));
+    bench::FigureAndFloor run;
+    int t = 0;
+    run.Iterate(
+        state, [&] { plain.Run(t); },
+        [&] {
+            road.Scroll(t);
+            t = (t + 1) % 256;
+        });
+}
+BENCHMARK(BM_ThresholdEventAgainstPlainLoop)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The pointer moving over the source pane (the inspector's readout), next to the inspector's
+// update alone.
+void BM_HoverEventAgainstInspector(benchmark::State& state) {
+    Road road;
+    bench::FigureAndFloor run;
+    int i = 0;
+    run.Iterate(
+        state, [&] { road.f1->Image1MouseMove({}, i % 200, (i * 3) % 150); },
+        [&] {
+            vcl::TEventArgs args;
+            args.X = (i * 7) % 200;
+            args.Y = (i * 5) % 150;
+            road.f1->Fire("Image1", vcl::TEventKind::MouseMove, args);
+            ++i;
+        });
+}
+BENCHMARK(BM_HoverEventAgainstInspector)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Region Grow from its button, next to its file work done the plainest way: the binarisation
+// file read twice (the mask and the header), the region file written, read back and written again.
+void BM_RegionGrowEventAgainstFileIO(benchmark::State& state) {
+    Road road;
+    road.Scroll(90);
+    const std::string mask = road.WorkFile("3.bmp"), region = road.WorkFile("plain-region.bmp");
+    std::vector<std::uint8_t> a, b;
+    bench::FigureAndFloor run;
+    run.Iterate(
+        state,
+        [&] {
+            road.f1->Edit6->SetText("100");
+            road.f1->Edit7->SetText("20");
+        },
+        [&] {
+            WholeFile(mask, a);
+            WholeFile(mask, b);
+            Rewrite(region, a);
+            WholeFile(region, b);
+            Rewrite(region, b);
+        },
+        [&] { road.Click("Button2"); });
+}
+BENCHMARK(BM_RegionGrowEventAgainstFileIO)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Two thresholds between which the photo's binarisation changes (the skin's lighter rows).
+constexpr int kLowThreshold = 150, kHighThreshold = 170;
+
+// Undo of a threshold change (from the Edit menu), next to the change itself.
+void BM_UndoAgainstChange(benchmark::State& state) {
+    Road road;
+    road.Scroll(kLowThreshold);
+    bench::FigureAndFloor run;
+    run.Iterate(
+        state, [&] { road.Scroll(kHighThreshold); }, [&] { road.Click("EditUndo1"); });
+}
+BENCHMARK(BM_UndoAgainstChange)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Redo of a threshold change, next to the change itself (undone untimed in between).
+void BM_RedoAgainstChange(benchmark::State& state) {
+    Road road;
+    road.Scroll(kLowThreshold);
+    bench::FigureAndFloor run;
+    int next = kHighThreshold;
+    run.Iterate(
+        state, [] {}, [&] { road.Scroll(next); }, [&] { road.Click("EditUndo1"); },
+        [&] {
+            road.Click("EditRedo1");
+            next = next == kHighThreshold ? kLowThreshold : kHighThreshold;
+        });
+}
+BENCHMARK(BM_RedoAgainstChange)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// 1,000 threshold steps in one run: the history's bytes and the resident memory they added.
+void BM_ThousandThresholdSteps(benchmark::State& state) {
+    for (auto _ : state) {
+        Road road;
+        const long before = bench::ResidentBytes();
+        for (int i = 0; i < 1000; ++i) road.Scroll(i % 256);
+        state.counters["history_mb"] = double(road.session->History().Bytes()) / (1 << 20);
+        state.counters["steps"] = double(road.session->History().UndoCount());
+        state.counters["resident_added_mb"] = double(bench::ResidentBytes() - before) / (1 << 20);
+    }
+}
+BENCHMARK(BM_ThousandThresholdSteps)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A long session: 100,000 events (threshold changes, pointer moves, seeds and grows, now and
+// then an undo and a redo) under the 256 MB cap; the time per event in the first and the last
+// tenth, and the peak resident memory.
+void BM_LongSession(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        Road road;
+        bench::ResetPeak();
+        constexpr int kEvents = 100000, kTenth = kEvents / 10;
+        double first = 0, last = 0;
+        for (int i = 0; i < kEvents; ++i) {
+            const auto t0 = Clock::now();
+            switch (i % 10) {
+                case 0: case 1: case 2: case 3: road.Scroll((i * 13) % 256); break;
+                case 4: case 5: case 6: {
+                    vcl::TEventArgs args;
+                    args.X = i % 200;
+                    args.Y = (i / 7) % 150;
+                    road.f1->Fire("Image1", vcl::TEventKind::MouseMove, args);
+                    break;
+                }
+                case 7: road.Click("EditUndo1"); break;
+                case 8: road.Click("EditRedo1"); break;
+                default:
+                    if (i % 100 == 9) {
+                        road.f1->Edit6->SetText("100");
+                        road.f1->Edit7->SetText("20");
+                        road.Click("Button2");
+                    } else {
+                        road.Scroll((i * 29) % 256);
+                    }
+            }
+            const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
+            if (i < kTenth) first += dt;
+            if (i >= kEvents - kTenth) last += dt;
+        }
+        state.counters["first_tenth_us"] = first / kTenth * 1e6;
+        state.counters["last_tenth_us"] = last / kTenth * 1e6;
+        state.counters["last_over_first"] = first > 0 ? last / first : 0;
+        state.counters["peak_mb"] = double(bench::PeakResidentBytes()) / (1 << 20);
+        state.counters["history_mb"] = double(road.session->History().Bytes()) / (1 << 20);
+    }
+}
+BENCHMARK(BM_LongSession)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "WorkFileWatch.h"
+
+#include <utility>
+
+namespace qv::undo {
+
+namespace {
+
+std::string LastPart(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+WorkFileWatch::WorkFileWatch(std::vector<std::string> paths) : paths_(std::move(paths)) {
+    for (const std::string& p : paths_) {
+        names_.push_back(LastPart(p));
+        values_.push_back(ReadWorkFile(p));
+    }
+    seen_.assign(paths_.size(), Seen::Nothing);
+    handed_.resize(paths_.size());
+    vcl::AddFileWriteWatcher(this);
+}
+
+WorkFileWatch::~WorkFileWatch() { vcl::RemoveFileWriteWatcher(this); }
+
+std::size_t WorkFileWatch::IndexOf(const std::string& hostPath) {
+    for (std::size_t i = 0; i < paths_.size(); ++i)
+        if (hostPath == paths_[i]) return i;
+    const std::string name = LastPart(hostPath);
+    for (const std::string& n : names_) unknown_ = unknown_ || name == n;
+    return paths_.size();
+}
+
+void WorkFileWatch::FileWritten(const std::string& hostPath, const std::uint8_t* data, std::size_t size) {
+    if (quiet_) return;
+    const std::size_t i = IndexOf(hostPath);
+    if (i == paths_.size()) return;
+    if (!data || size > kMaxKeptFileBytes) {
+        seen_[i] = Seen::ReadBack;
+        return;
+    }
+    FileValue& v = handed_[i];
+    v.exists = true;
+    v.tooLarge = false;
+    v.bytes.assign(data, data + size);  // keeps the buffer's room from the last time
+    seen_[i] = Seen::Handed;
+}
+
+void WorkFileWatch::FileRemoved(const std::string& hostPath) {
+    if (quiet_) return;
+    const std::size_t i = IndexOf(hostPath);
+    if (i == paths_.size()) return;
+    handed_[i].exists = handed_[i].tooLarge = false;
+    handed_[i].bytes.clear();
+    seen_[i] = Seen::Handed;
+}
+
+std::vector<WorkFileWatch::Change> WorkFileWatch::TakeChanges(bool everyFile) {
+    everyFile = everyFile || unknown_;
+    unknown_ = false;
+    std::vector<Change> changes;
+    for (std::size_t i = 0; i < paths_.size(); ++i) {
+        const Seen seen = std::exchange(seen_[i], Seen::Nothing);
+        if (seen == Seen::Nothing && !everyFile) continue;
+        FileValue now;
+        if (seen == Seen::Handed && !everyFile) std::swap(now, handed_[i]);
+        else now = ReadWorkFile(paths_[i]);
+        if (now == values_[i]) {
+            if (seen == Seen::Handed && !everyFile) std::swap(now, handed_[i]);  // its room serves the next write
+            continue;
+        }
+        changes.push_back({i, std::move(values_[i])});
+        values_[i] = std::move(now);
+    }
+    return changes;
+}
+
+void WorkFileWatch::Recycle(std::size_t i, std::vector<std::uint8_t>&& room) {
+    if (seen_[i] == Seen::Nothing && room.capacity() > handed_[i].bytes.capacity()) handed_[i].bytes = std::move(room);
+}
+
+void WorkFileWatch::WriteBack(std::size_t i) {
+    quiet_ = true;
+    WriteWorkFile(paths_[i], values_[i]);
+    quiet_ = false;
+}
+
+}  // namespace qv::undo

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "UndoValues.h"
+#include "platform/FileWrites.h"
+
+namespace qv::undo {
+
+// The work files as the undo history last took them, and which of them this process wrote or
+// removed since: only those are looked at again, with the bytes their writer handed over, so an
+// event that wrote no work file costs nothing here and one that did costs no read-back. A write
+// under another spelling of a work file's name makes every file be read again.
+class WorkFileWatch : public vcl::FileWriteWatcher {
+public:
+    explicit WorkFileWatch(std::vector<std::string> paths);  // reads each file once
+    ~WorkFileWatch() override;
+    WorkFileWatch(const WorkFileWatch&) = delete;
+    WorkFileWatch& operator=(const WorkFileWatch&) = delete;
+
+    std::size_t Count() const { return paths_.size(); }
+    const std::string& Path(std::size_t i) const { return paths_[i]; }
+    FileValue& Value(std::size_t i) { return values_[i]; }
+
+    struct Change {
+        std::size_t index;
+        FileValue old;  // Value(index) now holds the new content
+    };
+    // The files whose content moved since the last call (all of them read when everyFile).
+    std::vector<Change> TakeChanges(bool everyFile = false);
+
+    // Room for the next content a writer hands over (an old value's buffer, done with).
+    void Recycle(std::size_t i, std::vector<std::uint8_t>&& room);
+
+    // Writes Value(i) to the file, without noting it as a change.
+    void WriteBack(std::size_t i);
+
+    void FileWritten(const std::string& hostPath, const std::uint8_t* data, std::size_t size) override;
+    void FileRemoved(const std::string& hostPath) override;
+
+private:
+    enum class Seen : std::uint8_t { Nothing, Handed, ReadBack };
+    // The work file at hostPath, or Count(); a path ending in a work file's name under
+    // another spelling of the folder counts as a write of unknown files.
+    std::size_t IndexOf(const std::string& hostPath);
+
+    std::vector<std::string> paths_;
+    std::vector<std::string> names_;  // the last part of each path
+    std::vector<FileValue> values_;
+    std::vector<Seen> seen_;
+    std::vector<FileValue> handed_;  // what a writer handed over (Seen::Handed)
+    bool unknown_ = false;
+    bool quiet_ = false;
+};
+
+}  // namespace qv::undo
