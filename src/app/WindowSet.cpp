@@ -31,7 +31,9 @@ std::vector<vcl::TForm*> WindowSet::All() const {
 }
 
 vcl::TForm* WindowSet::Find(const std::string& name) const {
-    for (vcl::TForm* f : All())
+    // Asked on every event: no list built for it.
+    vcl::TForm* const all[] = {form1_.get(), form2_.get(), form3_.get(), form4_.get(), form5_.get(), form6_.get()};
+    for (vcl::TForm* f : all)
         if (f && f->Name() == name) return f;
     return nullptr;
 }

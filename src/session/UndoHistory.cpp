@@ -292,11 +292,14 @@ bool UndoHistory::Undo() { return Replay(undo_, redo_); }
 bool UndoHistory::Redo() { return Replay(redo_, undo_); }
 
 bool UndoHistory::Replay(Steps& from, Steps& to) {
+    // What another process did to the work files meanwhile goes first (the history puts back
+    // what it holds); then the differences kept are taken against what is there now.
+    files_->Reconcile();
     if (depth_ > 0) {
         depth_ = 0;
         Commit();
     } else {
-        Commit(false);  // the differences kept are taken against what is there now
+        Commit(false);
     }
     lastMergeKey_.clear();
     if (from.empty()) return false;

@@ -1,5 +1,7 @@
 #include "WorkFileWatch.h"
 
+#include <sys/stat.h>
+
 #include <utility>
 
 namespace qv::undo {
@@ -17,6 +19,7 @@ WorkFileWatch::WorkFileWatch(std::vector<std::string> paths) : paths_(std::move(
     for (const std::string& p : paths_) {
         names_.push_back(LastPart(p));
         values_.push_back(ReadWorkFile(p));
+        identities_.push_back(IdentityOf(p));
     }
     seen_.assign(paths_.size(), Seen::Nothing);
     handed_.resize(paths_.size());
@@ -64,6 +67,7 @@ std::vector<WorkFileWatch::Change> WorkFileWatch::TakeChanges(bool everyFile) {
     for (std::size_t i = 0; i < paths_.size(); ++i) {
         const Seen seen = std::exchange(seen_[i], Seen::Nothing);
         if (seen == Seen::Nothing && !everyFile) continue;
+        identities_[i] = IdentityOf(paths_[i]);
         FileValue now;
         if (seen == Seen::Handed && !everyFile) std::swap(now, handed_[i]);
         else now = ReadWorkFile(paths_[i]);
@@ -85,6 +89,25 @@ void WorkFileWatch::WriteBack(std::size_t i) {
     quiet_ = true;
     WriteWorkFile(paths_[i], values_[i]);
     quiet_ = false;
+    identities_[i] = IdentityOf(paths_[i]);
+}
+
+bool WorkFileWatch::Reconcile() {
+    bool any = false;
+    for (std::size_t i = 0; i < paths_.size(); ++i) {
+        if (values_[i].tooLarge || IdentityOf(paths_[i]) == identities_[i]) continue;
+        WriteBack(i);
+        any = true;
+    }
+    return any;
+}
+
+WorkFileWatch::Identity WorkFileWatch::IdentityOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    const auto ns = [](const timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {true, std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_size), ns(st.st_mtim),
+            ns(st.st_ctim)};
 }
 
 }  // namespace qv::undo

@@ -37,11 +37,23 @@ public:
     // Writes Value(i) to the file, without noting it as a change.
     void WriteBack(std::size_t i);
 
+    // Puts back every file that someone else changed or removed since it was last taken (seen
+    // by its identity: the file, its size and times), so an undo starts from what the history
+    // holds. True when one was put back.
+    bool Reconcile();
+
     void FileWritten(const std::string& hostPath, const std::uint8_t* data, std::size_t size) override;
     void FileRemoved(const std::string& hostPath) override;
 
 private:
     enum class Seen : std::uint8_t { Nothing, Handed, ReadBack };
+    struct Identity {
+        bool exists = false;
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t modified = 0, changed = 0;  // nanoseconds
+        friend bool operator==(const Identity&, const Identity&) = default;
+    };
+    static Identity IdentityOf(const std::string& path);
     // The work file at hostPath, or Count(); a path ending in a work file's name under
     // another spelling of the folder counts as a write of unknown files.
     std::size_t IndexOf(const std::string& hostPath);
@@ -51,6 +63,7 @@ private:
     std::vector<FileValue> values_;
     std::vector<Seen> seen_;
     std::vector<FileValue> handed_;  // what a writer handed over (Seen::Handed)
+    std::vector<Identity> identities_;  // of each file when last taken or written back
     bool unknown_ = false;
     bool quiet_ = false;
 };

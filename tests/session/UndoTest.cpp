@@ -3,6 +3,7 @@
 // after it; the history's memory is bounded; a new step drops the redo steps.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -168,6 +169,70 @@ TEST_F(UndoFixture, MenuItemsFollowTheHistory) {
     Run("click Form1.EditUndo1\n");
     EXPECT_FALSE(undo->Enabled);
     EXPECT_TRUE(redo->Enabled);
+}
+
+TEST_F(UndoFixture, AThousandThresholdStepsKeepTheHistoryUnderTenMegabytes) {
+    Run("answer head.bmp\nclick Form1.Open1\n");
+    std::string lines;
+    for (int i = 1; i <= 1000; ++i) lines += "scroll Form1.ScrollBar1 " + std::to_string(i % 256) + "\n";
+    Run(lines);
+    EXPECT_EQ(session->History().UndoCount(), 1001u) << "nothing was forgotten";
+    EXPECT_LT(session->History().Bytes(), std::size_t(10) << 20);
+    // The steps still undo exactly, the first of them included.
+    const Snapshot end = Snap();
+    Run("scroll Form1.ScrollBar1 3\n");
+    const Snapshot three = Snap();
+    while (session->History().UndoCount() > 1) session->Undo();
+    EXPECT_EQ(Form1->ScrollBar1->Position(), 0);
+    while (session->History().CanRedo()) session->Redo();
+    EXPECT_EQ(Differences(three, Snap()), "");
+    session->Undo();
+    EXPECT_EQ(Differences(end, Snap()), "");
+}
+
+// Another process removed the work files between two steps: undo and redo put the files back
+// as the panes show them, not panes that show a region whose file is gone.
+TEST_F(UndoFixture, WorkFilesRemovedBehindItsBackComeBackWithUndoAndRedo) {
+    Run("answer head.bmp\nclick Form1.Open1\nscroll Form1.ScrollBar1 90\nmouse down Form1.Image3 100 20\n");
+    const Snapshot beforeGrow = Snap();
+    Run("click Form1.Button2\n");
+    const Snapshot afterGrow = Snap();
+    for (const char* f : {"D:\\RG\\1.bmp", "D:\\RG\\2.bmp", "D:\\RG\\3.bmp"}) std::filesystem::remove(root.Host(f));
+    Run("click Form1.EditUndo1\n");
+    EXPECT_EQ(Differences(beforeGrow, Snap()), "");
+    for (const char* f : {"D:\\RG\\1.bmp", "D:\\RG\\3.bmp"}) std::filesystem::remove(root.Host(f));
+    Run("click Form1.EditRedo1\n");
+    EXPECT_EQ(Differences(afterGrow, Snap()), "");
+}
+
+namespace {
+
+// Resident memory of this process (now or its peak since the last reset), in bytes.
+long StatusBytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size())) * 1024;
+    return -1;
+}
+
+}  // namespace
+
+// A huge stray file at a work file's name is neither read nor kept, and stays as it was.
+TEST_F(UndoFixture, AHugeFileAtAWorkFilesNameIsLeftAlone) {
+    const std::string frame = root.Host("D:\\RG\\frame.bmp");
+    constexpr std::uintmax_t kHuge = std::uintmax_t(1) << 30;  // sparse: costs no disk
+    std::ofstream(frame).put('B');
+    std::filesystem::resize_file(frame, kHuge);
+    session.reset();
+    ASSERT_TRUE(std::ofstream("/proc/self/clear_refs") << "5");
+    const long before = StatusBytes("VmHWM");
+    session = std::make_unique<Session>(*windows);
+    Run("answer head.bmp\nclick Form1.Open1\nscroll Form1.ScrollBar1 90\nclick Form1.EditUndo1\nclick Form1.EditRedo1\n");
+    EXPECT_LT(StatusBytes("VmHWM") - before, 128L << 20) << "the file was read";
+    EXPECT_EQ(Form1->ScrollBar1->Position(), 90);
+    EXPECT_EQ(std::filesystem::file_size(frame), kHuge);
 }
 
 }  // namespace qv::test
