@@ -6,9 +6,15 @@
 #include "BenchSupport.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -76,12 +82,13 @@ struct Road {
     void Click(const char* name) { f1->Fire(name, vcl::TEventKind::Click); }
 };
 
+// Reads a file whole into into (sized by the file: the same file again costs no clearing).
 void WholeFile(const std::string& path, std::vector<std::uint8_t>& into) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    into.resize(1 << 20);
-    const ssize_t n = fd < 0 ? -1 : ::read(fd, into.data(), into.size());
-    if (n < 0) std::abort();
-    into.resize(std::size_t(n));
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) std::abort();
+    into.resize(std::size_t(st.st_size));
+    if (::read(fd, into.data(), into.size()) != ssize_t(into.size())) std::abort();
     ::close(fd);
 }
 
@@ -89,6 +96,12 @@ void Rewrite(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) std::abort();
     ::close(fd);
+}
+
+// A file replaced whole, as the region file is: written beside it, then renamed over it.
+void Replace(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    Rewrite(path + ".new", bytes);
+    if (std::rename((path + ".new").c_str(), path.c_str()) != 0) std::abort();
 }
 
 // The floor of a threshold change: a plain loop that binarises the feature pane's picture (the
@@ -151,7 +164,8 @@ void BM_HoverEventAgainstInspector(benchmark::State& state) {
 BENCHMARK(BM_HoverEventAgainstInspector)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Region Grow from its button, next to its file work done the plainest way: the binarisation
-// file read twice (the mask and the header), the region file written, read back and written again.
+// file read twice (the mask and the header), the region file replaced, read back and replaced
+// again (each replacement written beside it and renamed over it, as a complete file must be).
 void BM_RegionGrowEventAgainstFileIO(benchmark::State& state) {
     Road road;
     road.Scroll(90);
@@ -167,9 +181,9 @@ void BM_RegionGrowEventAgainstFileIO(benchmark::State& state) {
         [&] {
             WholeFile(mask, a);
             WholeFile(mask, b);
-            Rewrite(region, a);
+            Replace(region, a);
             WholeFile(region, b);
-            Rewrite(region, b);
+            Replace(region, b);
         },
         [&] { road.Click("Button2"); });
 }
@@ -215,6 +229,48 @@ void BM_ThousandThresholdSteps(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ThousandThresholdSteps)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The whole program: quorvale-batch running a script that opens the photo and makes 2,000
+// threshold changes, less the same script without the changes (start-up, Open), per change;
+// next to 2,000 changes of the plain loop in this process.
+void BM_ScrollScriptAgainstPlainLoop(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kChanges = 2000;
+    Road road;  // for the feature pane's picture the plain loop binarises
+    PlainLoop plain(road.f1->Image2->Picture().Bitmap(), road.WorkFile("plain.bmp"));
+    const std::filesystem::path folder = road.root.root / "whole";
+    std::filesystem::create_directories(folder / "root" / "D" / "RG");
+    const std::string photo = (road.root.root / "head.bmp").string();
+    std::ofstream(folder / "open.qvb") << "answer " << photo << "\nclick Form1.Open1\n";
+    {
+        std::ofstream script(folder / "scroll.qvb");
+        script << "answer " << photo << "\nclick Form1.Open1\n";
+        for (int i = 1; i <= kChanges; ++i) script << "scroll Form1.ScrollBar1 " << i % 256 << '\n';
+    }
+    const auto run = [&](const char* script) {
+        const std::string command = "QUORVALE_ROOT='" + (folder / "root").string() + "' '" QUORVALE_BATCH_EXE "' '" +
+                                    (folder / script).string() + "' >/dev/null 2>&1";
+        const auto t0 = Clock::now();
+        if (std::system(command.c_str()) != 0) std::abort();
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    std::vector<double> figures, floors;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 1; i <= kChanges; ++i) plain.Run(i % 256);
+        floors.push_back(std::chrono::duration<double>(Clock::now() - t0).count() / kChanges);
+        const double whole = run("scroll.qvb"), start = run("open.qvb");
+        figures.push_back((whole - start) / kChanges);
+        state.SetIterationTime(figures.back());
+    }
+    std::sort(figures.begin(), figures.end());
+    std::sort(floors.begin(), floors.end());
+    const double figure = figures[figures.size() / 2], floor = floors[floors.size() / 2];
+    state.counters["figure_ms"] = figure * 1e3;
+    state.counters["floor_ms"] = floor * 1e3;
+    state.counters["figure_over_floor"] = figure / floor;
+}
+BENCHMARK(BM_ScrollScriptAgainstPlainLoop)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A long session: 100,000 events (threshold changes, pointer moves, seeds and grows, now and
 // then an undo and a redo) under the 256 MB cap; the time per event in the first and the last

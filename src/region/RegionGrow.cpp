@@ -1,6 +1,7 @@
 #include "RegionGrow.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "IntegerText.h"
 #include "RawWorkFile.h"
@@ -19,11 +20,18 @@ namespace {
 // File rows go bottom first, so grid row y is picture row (kWorkHeight - 1) - y.
 constexpr int kLastRow = kWorkHeight - 1;
 
-void RecolourWhereGray(const vcl::TBitmap& copy, vcl::TCanvas& canvas, std::uint8_t gray, vcl::TColor colour) {
+// Pixels of copy that are (gray, gray, gray) take colour in out (of the same size); a row of out
+// is taken for writing only once, and only when something in it changes.
+void RecolourWhereGray(const vcl::TBitmap& copy, vcl::TBitmap& out, std::uint8_t gray, vcl::TColor colour) {
+    const std::uint8_t bgr[3] = {vcl::GetBValue(colour), vcl::GetGValue(colour), vcl::GetRValue(colour)};
     for (int y = 0; y < copy.Height(); ++y) {
         const std::uint8_t* p = copy.ScanLine(y);
-        for (int x = 0; x < copy.Width(); ++x, p += 3)
-            if (p[0] == gray && p[1] == gray && p[2] == gray) canvas.SetPixel(x, y, colour);
+        std::uint8_t* row = nullptr;
+        for (int x = 0; x < copy.Width(); ++x, p += 3) {
+            if (p[0] != gray || p[1] != gray || p[2] != gray) continue;
+            if (!row) row = out.ScanLine(y);
+            std::memcpy(row + std::size_t(x) * 3, bgr, 3);
+        }
     }
 }
 
@@ -72,9 +80,10 @@ void RegionGrow(vcl::TEdit& seedX, vcl::TEdit& seedY, vcl::TImage& work, SharedS
 
     work.LoadFromFile(regionPath);
     const vcl::TBitmap copy = work.PictureBitmap();  // later pane writes leave it alone
-    vcl::TCanvas canvas = work.Canvas();
-    RecolourWhereGray(copy, canvas, 0, vcl::clWhite);
-    RecolourWhereGray(copy, canvas, 128, vcl::clBlack);
+    (void)work.Canvas();  // the pane holds a bitmap, or this fails as drawing on it would
+    vcl::TBitmap& out = work.PictureBitmap();
+    RecolourWhereGray(copy, out, 0, vcl::clWhite);
+    RecolourWhereGray(copy, out, 128, vcl::clBlack);
     work.PictureChanged();
     vcl::SaveBitmapFile(work.PictureBitmap(), regionPath, vcl::ReplaceMode::Atomic);
 }

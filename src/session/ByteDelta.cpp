@@ -44,6 +44,7 @@ std::uint64_t Word(const std::uint8_t* p) {
 
 // First word from i on (a multiple of kWord) where a and b differ; n8 when none.
 std::size_t NextDifferentWord(const std::uint8_t* a, const std::uint8_t* b, std::size_t i, std::size_t n8) {
+    while (i + 512 <= n8 && std::memcmp(a + i, b + i, 512) == 0) i += 512;
     while (i + 32 <= n8 && std::memcmp(a + i, b + i, 32) == 0) i += 32;
     while (i < n8 && Word(a + i) == Word(b + i)) i += kWord;
     return std::min(i, n8);
