@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "PlainLoop.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -104,36 +105,10 @@ void Replace(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     if (std::rename((path + ".new").c_str(), path.c_str()) != 0) std::abort();
 }
 
-// The floor of a threshold change: a plain loop that binarises the feature pane's picture (the
-// luma of each pixel against the threshold) into the file's layout and rewrites a file in place.
-class PlainLoop {
-public:
-    PlainLoop(const vcl::TBitmap& picture, std::string path) : picture_(picture), path_(std::move(path)) {
-        rowSize_ = (std::size_t(picture.Width()) * 3 + 3) / 4 * 4;
-        bytes_.assign(54 + rowSize_ * std::size_t(picture.Height()), 0);
-    }
-    void Run(int t) {
-        const int h = picture_.Height();
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* p = picture_.ScanLine(y);
-            std::uint8_t* out = bytes_.data() + 54 + std::size_t(h - 1 - y) * rowSize_;
-            for (int x = 0; x < picture_.Width(); ++x, p += 3, out += 3)
-                out[0] = out[1] = out[2] = qv::Luma(p[2], p[1], p[0]) > t ? 255 : 0;
-        }
-        Rewrite(path_, bytes_);
-    }
-
-private:
-    const vcl::TBitmap& picture_;
-    std::string path_;
-    std::size_t rowSize_;
-    std::vector<std::uint8_t> bytes_;
-};
-
 // A threshold change from the scroll bar (positions 0 to 255 in turn), next to the plain loop.
 void BM_ThresholdEventAgainstPlainLoop(benchmark::State& state) {
     Road road;
-    PlainLoop plain(road.f1->Image2->Picture().Bitmap(), road.WorkFile("plain.bmp"));
+    bench::PlainLoop plain(road.f1->Image2->Picture().Bitmap(), road.WorkFile("plain.bmp"));
     bench::FigureAndFloor run;
     int t = 0;
     run.Iterate(
@@ -237,7 +212,7 @@ void BM_ScrollScriptAgainstPlainLoop(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr int kChanges = 2000;
     Road road;  // for the feature pane's picture the plain loop binarises
-    PlainLoop plain(road.f1->Image2->Picture().Bitmap(), road.WorkFile("plain.bmp"));
+    bench::PlainLoop plain(road.f1->Image2->Picture().Bitmap(), road.WorkFile("plain.bmp"));
     const std::filesystem::path folder = road.root.root / "whole";
     std::filesystem::create_directories(folder / "root" / "D" / "RG");
     const std::string photo = (road.root.root / "head.bmp").string();

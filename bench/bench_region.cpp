@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "PlainLoop.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -70,38 +71,10 @@ void BM_ThresholdChange(benchmark::State& state) {
 }
 BENCHMARK(BM_ThresholdChange)->Unit(benchmark::kMicrosecond);
 
-// The floor: a plain loop that binarises the same picture (the luma of each pixel against the
-// threshold) into the file's layout and rewrites a file of that size in place.
-class PlainLoop {
-public:
-    PlainLoop(const vcl::TBitmap& picture, std::string path) : picture_(picture), path_(std::move(path)) {
-        bytes_.assign(54 + 636 * 160, 0);
-        bytes_[0] = 'B';
-        bytes_[1] = 'M';
-        bytes_[10] = 54;
-        bytes_[14] = 40;
-    }
-    void Run(int t) {
-        for (int y = 0; y < 160; ++y) {
-            const std::uint8_t* p = picture_.ScanLine(y);
-            std::uint8_t* out = bytes_.data() + 54 + std::size_t(159 - y) * 636;
-            for (int x = 0; x < 212; ++x, p += 3, out += 3) out[0] = out[1] = out[2] = qv::Luma(p[2], p[1], p[0]) > t ? 255 : 0;
-        }
-        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0 || ::write(fd, bytes_.data(), bytes_.size()) != ssize_t(bytes_.size())) std::abort();
-        ::close(fd);
-    }
-
-private:
-    const vcl::TBitmap& picture_;
-    std::string path_;
-    std::vector<std::uint8_t> bytes_;
-};
-
 // One threshold change as the scroll bar makes it, next to the plain loop, in the same run.
 void BM_ThresholdChangeAgainstPlainLoop(benchmark::State& state) {
     Window w;
-    PlainLoop plain(w.feature.Picture().Bitmap(), (w.root.root / "D" / "RG" / "plain.bmp").string());
+    bench::PlainLoop plain(w.feature.Picture().Bitmap(), (w.root.root / "D" / "RG" / "plain.bmp").string());
     bench::FigureAndFloor run;
     int t = 0;
     run.Iterate(

@@ -93,15 +93,12 @@ UndoHistory::Step::File KeptFile(std::size_t index, const FileValue& old, const 
     return f;
 }
 
-// The other side of a kept work file, given the baseline's content.
-FileValue Unkept(const UndoHistory::Step::File& f, const FileValue& now) {
+// The other side of a work file kept whole (a difference is applied in place instead).
+FileValue Unkept(const UndoHistory::Step::File& f) {
     FileValue v;
     v.exists = f.exists;
     v.tooLarge = f.tooLarge;
-    if (f.isDelta) {
-        v.bytes = now.bytes;
-        f.delta.ApplyTo(v.bytes.data());
-    } else if (f.exists && !f.tooLarge) {
+    if (f.exists && !f.tooLarge) {
         v.bytes.resize(f.size);
         Unpack(f.packed, v.bytes.data(), f.size);
     }
@@ -280,7 +277,7 @@ void UndoHistory::Swap(Step& step) {
             continue;
         }
         FileValue live = std::move(value);
-        value = Unkept(f, live);
+        value = Unkept(f);
         files_->WriteBack(f.index);
         f = KeptFile(f.index, live, value);
     }

@@ -60,9 +60,8 @@ void WorkFileWatch::FileRemoved(const std::string& hostPath) {
     seen_[i] = Seen::Handed;
 }
 
-std::vector<WorkFileWatch::Change> WorkFileWatch::TakeChanges(bool everyFile) {
-    everyFile = everyFile || unknown_;
-    unknown_ = false;
+std::vector<WorkFileWatch::Change> WorkFileWatch::TakeChanges() {
+    const bool everyFile = std::exchange(unknown_, false);
     std::vector<Change> changes;
     for (std::size_t i = 0; i < paths_.size(); ++i) {
         const Seen seen = std::exchange(seen_[i], Seen::Nothing);
@@ -86,9 +85,12 @@ void WorkFileWatch::Recycle(std::size_t i, std::vector<std::uint8_t>&& room) {
 }
 
 void WorkFileWatch::WriteBack(std::size_t i) {
-    quiet_ = true;
+    struct Quiet {  // our own write is no change, even when it fails
+        bool& on;
+        explicit Quiet(bool& q) : on(q) { on = true; }
+        ~Quiet() { on = false; }
+    } quiet(quiet_);
     WriteWorkFile(paths_[i], values_[i]);
-    quiet_ = false;
     identities_[i] = IdentityOf(paths_[i]);
 }
 

@@ -28,8 +28,8 @@ public:
         std::size_t index;
         FileValue old;  // Value(index) now holds the new content
     };
-    // The files whose content moved since the last call (all of them read when everyFile).
-    std::vector<Change> TakeChanges(bool everyFile = false);
+    // The files whose content moved since the last call.
+    std::vector<Change> TakeChanges();
 
     // Room for the next content a writer hands over (an old value's buffer, done with).
     void Recycle(std::size_t i, std::vector<std::uint8_t>&& room);
