@@ -125,14 +125,22 @@ BENCHMARK(BM_ThresholdEventAgainstPlainLoop)->UseManualTime()->Unit(benchmark::k
 void BM_HoverEventAgainstInspector(benchmark::State& state) {
     Road road;
     bench::FigureAndFloor run;
+    // Both walk the same points in turn, so each reads pixels alike and changes every readout.
     int i = 0;
+    const auto x = [&] { return (i * 7) % 200; };
+    const auto y = [&] { return (i * 5) % 150; };
+    const std::string pane = "Image1";
     run.Iterate(
-        state, [&] { road.f1->Image1MouseMove({}, i % 200, (i * 3) % 150); },
+        state,
+        [&] {
+            road.f1->Image1MouseMove({}, x(), y());
+            ++i;
+        },
         [&] {
             vcl::TEventArgs args;
-            args.X = (i * 7) % 200;
-            args.Y = (i * 5) % 150;
-            road.f1->Fire("Image1", vcl::TEventKind::MouseMove, args);
+            args.X = x();
+            args.Y = y();
+            road.f1->Fire(pane, vcl::TEventKind::MouseMove, args);
             ++i;
         });
 }

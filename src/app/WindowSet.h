@@ -22,6 +22,7 @@ public:
     ~WindowSet();
     std::vector<vcl::TForm*> All() const;
     vcl::TForm* Find(const std::string& name) const;
+    TForm1* Main() const { return form1_.get(); }
     // The session the windows' session commands go to (nullptr: none).
     void AttachSession(SessionCommands* session) { form1_->SetSession(session); }
 

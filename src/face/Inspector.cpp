@@ -3,6 +3,7 @@
 #include <charconv>
 #include <clocale>
 #include <system_error>
+#include <utility>
 
 namespace qv::face {
 
@@ -32,7 +33,10 @@ std::string FormatGeneral(double value, const std::string& separator) {
 }
 
 void ShowPixel(vcl::TImage& source, const InspectorLabels& labels, int X, int Y) {
-    const vcl::TColor c = source.Canvas().GetPixel(X, Y);
+    // Read without taking the pane for writing; only an empty pane is given its blank picture
+    // (or a pane that holds no bitmap refused) as drawing on it would.
+    const vcl::TBitmap* shown = std::as_const(source).Picture().BitmapOrNull();
+    const vcl::TColor c = shown ? shown->GetPixel(X, Y) : source.Canvas().GetPixel(X, Y);
     const std::uint8_t r = vcl::GetRValue(c), g = vcl::GetGValue(c), b = vcl::GetBValue(c);
     labels.Red.SetCaption(std::to_string(r));
     labels.Green.SetCaption(std::to_string(g));

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/Edits.h"
+
 namespace qv {
 
 namespace {
@@ -24,6 +26,7 @@ void MarkAll() {
 }  // namespace
 
 SharedState& State() {
+    vcl::CountEdit();
     MarkAll();
     return g_state;
 }
@@ -31,6 +34,7 @@ SharedState& State() {
 const SharedState& ReadState() { return g_state; }
 
 SharedState& StateNotingWrites() {
+    vcl::CountEdit();
     g_written.smallFields = true;
     return g_state;
 }

@@ -55,6 +55,7 @@ void TScrollBar::RestorePosition(int position) {
 }
 
 TCanvas TImage::Canvas() {
+    CountEdit();  // taken for writing
     if (picture_.IsEmpty()) {
         TBitmap& bmp = picture_.Bitmap();
         bmp.SetSize(Width(), Height());
@@ -65,6 +66,7 @@ TCanvas TImage::Canvas() {
 }
 
 TBitmap& TImage::PictureBitmap() {
+    CountEdit();  // taken for writing
     const bool changesKind = !picture_.HasBitmap();
     TBitmap& bmp = picture_.Bitmap();
     if (changesKind) PictureChanged();

@@ -7,6 +7,7 @@
 
 #include "Canvas.h"
 #include "Color.h"
+#include "Edits.h"
 #include "Picture.h"
 
 namespace vcl {
@@ -54,7 +55,12 @@ public:
     virtual std::uint64_t Revision() const { return revision_; }
 
 protected:
-    void Changed() { ++revision_; }
+    void Changed() {
+        ++revision_;
+        if (HoldsValue()) CountEdit();
+    }
+    // A pane, box, list or scroll bar: what a person can undo (see Edits.h).
+    virtual bool HoldsValue() const { return false; }
 
 private:
     TForm* owner_;
@@ -96,6 +102,7 @@ class TEdit : public TControl {
 public:
     using TControl::TControl;
     const char* Kind() const override { return "edit"; }
+    bool HoldsValue() const override { return true; }
     const std::string& Text() const { return Caption(); }
     void SetText(const std::string& text) { SetCaption(text); }
 };
@@ -104,6 +111,7 @@ class TListBox : public TControl {
 public:
     using TControl::TControl;
     const char* Kind() const override { return "listbox"; }
+    bool HoldsValue() const override { return true; }
     const std::vector<std::string>& Items() const { return items_; }
     void Add(const std::string& line);
     void Clear();
@@ -118,6 +126,7 @@ class TScrollBar : public TControl {
 public:
     using TControl::TControl;
     const char* Kind() const override { return "scrollbar"; }
+    bool HoldsValue() const override { return true; }
     int Min = 0;
     int Max = 100;
     int PageSize = 0;
@@ -139,10 +148,14 @@ class TImage : public TControl {
 public:
     using TControl::TControl;
     const char* Kind() const override { return "image"; }
+    bool HoldsValue() const override { return true; }
     bool AutoSize = false;
     bool Transparent = false;
 
-    TPicture& Picture() { return picture_; }
+    TPicture& Picture() {
+        CountEdit();  // taken for writing
+        return picture_;
+    }
     const TPicture& Picture() const { return picture_; }
 
     // The canvas of the pane: an empty pane first gets a white bitmap of its own size; a pane

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "Edits.h"
+
 namespace vcl {
 
 namespace {
@@ -23,6 +25,7 @@ Watchers& All() {
 
 template <class Tell>
 void TellAll(Tell&& tell) {
+    CountEdit();
     Watchers& w = All();
     const std::lock_guard<std::mutex> hold(w.lock);
     for (FileWriteWatcher* watcher : w.list) tell(*watcher);

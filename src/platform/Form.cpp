@@ -50,10 +50,12 @@ void TForm::On(const std::string& target, TEventKind kind, TEventHandler handler
     routes_[{target, kind}] = std::move(handler);
 }
 
-bool TForm::Handles(const std::string& target, TEventKind kind) const { return routes_.count({target, kind}) > 0; }
+bool TForm::Handles(const std::string& target, TEventKind kind) const {
+    return routes_.find(RouteOrder::View{target, kind}) != routes_.end();
+}
 
 bool TForm::Fire(const std::string& target, TEventKind kind, TEventArgs& args) {
-    auto it = routes_.find({target, kind});
+    auto it = routes_.find(RouteOrder::View{target, kind});
     if (it == routes_.end()) return false;
     // Copy: a handler may re-route events of its own form while it runs.
     TEventHandler handler = it->second;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Controls.h"
@@ -121,7 +122,18 @@ private:
     std::vector<std::unique_ptr<TControl>> controls_;
     std::map<std::string, TControl*> byName_;
     std::unique_ptr<TMenuItem> menu_;
-    std::map<std::pair<std::string, TEventKind>, TEventHandler> routes_;
+    // Looked up on every event by the name as given, without copying it into a key.
+    struct RouteOrder {
+        using is_transparent = void;
+        using View = std::pair<std::string_view, TEventKind>;
+        static View Of(const std::pair<std::string, TEventKind>& key) { return {key.first, key.second}; }
+        static View Of(const View& key) { return key; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return Of(a) < Of(b);
+        }
+    };
+    std::map<std::pair<std::string, TEventKind>, TEventHandler, RouteOrder> routes_;
     std::uint64_t revision_ = 0;
 };
 

@@ -42,7 +42,7 @@ Session::Session(WindowSet& windows, std::size_t undoByteLimit)
 
 Session::~Session() {
     EndRecording();
-    if (auto* main = dynamic_cast<TForm1*>(windows_.Find("Form1")); main && main->AttachedSession() == this)
+    if (TForm1* main = windows_.Main(); main && main->AttachedSession() == this)
         windows_.AttachSession(nullptr);
     if (CurrentEventObserver() == this) SetEventObserver(nullptr);
     Answers().Watch(std::move(otherWatcher_));
@@ -98,11 +98,10 @@ void Session::Redo() {
 }
 
 void Session::UpdateMenu() {
-    TForm* form1 = windows_.Find("Form1");
+    TForm* form1 = windows_.Main();
     if (!form1) return;
     // The items are looked up once for each menu the window is given (this runs after every event).
-    if (menu_.root != form1->Menu() || menu_.form != form1) {
-        menu_.form = form1;
+    if (menu_.root != form1->Menu()) {
         menu_.root = form1->Menu();
         const char* names[] = {"EditUndo1", "EditRedo1", "RecordSession1", "StopRecording1"};
         for (std::size_t i = 0; i < menu_.items.size(); ++i) menu_.items[i] = form1->FindMenuItem(names[i]);
@@ -183,7 +182,7 @@ void Session::RunScriptCommand() {
 }
 
 std::string Session::Hint() const {
-    const auto* f1 = dynamic_cast<const TForm1*>(windows_.Find("Form1"));
+    const TForm1* f1 = windows_.Main();
     const auto* f2 = dynamic_cast<const TForm2*>(windows_.Find("Form2"));
     if (!f1 || !f2) return "";
     return RoadHint(*f1, *f2, ReadState());
@@ -201,12 +200,15 @@ std::string Session::StatusLine() const {
 
 void Session::BeforeEvent(TForm& form, const std::string& target, TEventKind kind, const TEventArgs& args) {
     Context ctx;
-    ctx.role = RoleOf(form, target, kind);
     ctx.commits = history_.Commits();
     const bool inPress = open_ && form.Name() == openForm_ && target == openTarget_;
     if (kind == TEventKind::MouseMove && !inPress) {
         ctx.role = Role::Hover;  // not a step of its own; what it changes joins the baseline
-    } else if (ctx.role == Role::Thumb) {
+        stack_.push_back(std::move(ctx));
+        return;
+    }
+    ctx.role = RoleOf(form, target, kind);
+    if (ctx.role == Role::Thumb) {
         if (kind == TEventKind::MouseDown) OpenPress(form, target, kind, CommandName(form, target, kind, args));
     } else if (ctx.role == Role::Command) {
         const bool continues =
@@ -224,6 +226,15 @@ void Session::BeforeEvent(TForm& form, const std::string& target, TEventKind kin
 
 void Session::AfterEvent(TForm& form, const std::string& target, TEventKind kind, const TEventArgs& args) {
     if (stack_.empty()) return;
+    if (stack_.back().role == Role::Hover) {
+        // The pointer passing by: the readout changed, rarely anything a person can undo.
+        const std::size_t commits = stack_.back().commits;
+        stack_.pop_back();
+        history_.Absorb();
+        if (recorder_ && recordHoverMoves) recorder_->Event(form, target, kind, args);
+        if (history_.Commits() != commits) UpdateMenu();
+        return;
+    }
     const Context ctx = std::move(stack_.back());
     stack_.pop_back();
     const bool inPress = open_ && openKind_ == TEventKind::MouseDown && form.Name() == openForm_ && target == openTarget_;
@@ -231,8 +242,6 @@ void Session::AfterEvent(TForm& form, const std::string& target, TEventKind kind
     if (ctx.role == Role::Command) {
         history_.End();
         if (inPress && kind == TEventKind::MouseUp) EndOpenStep();
-    } else if (ctx.role == Role::Hover) {
-        history_.Absorb();
     } else if (ctx.role == Role::Thumb && inPress && kind == TEventKind::MouseUp) {
         EndOpenStep();
     }
@@ -255,7 +264,7 @@ Phrase Session::CommandOutcome(const TForm& form, const std::string& target, TEv
     const Phrase name = CommandPhrase(form, target, kind, args);
     if (!ctx.error.empty()) return Words("%1 stopped: %2", {name, Verbatim(ctx.error)});
     if (!ctx.message.empty()) return Words("%1: %2", {name, Verbatim(ctx.message)});
-    const auto* f1 = dynamic_cast<const TForm1*>(windows_.Find("Form1"));
+    const TForm1* f1 = windows_.Main();
     if (history_.Commits() != ctx.commits || history_.Depth() > 0) {
         const Phrase nothing = f1 ? FoundNothing(form, target, kind, *f1) : Phrase{};
         return nothing.Empty() ? Words("%1: done", {name}) : Words("%1: %2", {name, nothing});

@@ -90,7 +90,6 @@ private:
     WindowSet& windows_;
     UndoHistory history_;
     struct MenuItems {
-        const vcl::TForm* form = nullptr;
         const vcl::TMenuItem* root = nullptr;
         std::array<vcl::TMenuItem*, 4> items{};  // undo, redo, record, stop recording
     } menu_;

@@ -12,6 +12,7 @@
 #include "app/WindowSet.h"
 #include "image/SharedState.h"
 #include "image/WorkFiles.h"
+#include "platform/Edits.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 
@@ -131,6 +132,7 @@ UndoHistory::UndoHistory(const WindowSet& windows, std::size_t byteLimit)
     std::vector<std::string> files;
     for (const char* fixed : {kResampledFile, kRegionFile, kBinarisationFile, kFrameFile}) files.push_back(HostPath(fixed));
     files_ = std::make_unique<WorkFileWatch>(std::move(files));
+    seenEdits_ = vcl::EditCount();
     const char* check = std::getenv("QUORVALE_UNDO_CHECK");
     check_ = check && *check && std::string(check) != "0";
 }
@@ -163,6 +165,13 @@ void UndoHistory::Absorb() {
 
 void UndoHistory::Commit(bool keep) {
     Baseline& b = *base_;
+    // Nothing a person can undo was taken for writing since the last look (a pointer move):
+    // nothing to look at.
+    if (vcl::EditCount() == seenEdits_ && (!b.form1 || b.form1->Remembers(b.memo))) {
+        if (check_) CheckNothingMissed();
+        return;
+    }
+    seenEdits_ = vcl::EditCount();
     // Most events change nothing: the step they looked for is kept for the next one.
     std::unique_ptr<Step> step = spare_ ? std::move(spare_) : std::make_unique<Step>();
     const Spare keepSpare{spare_, step};
@@ -304,6 +313,7 @@ bool UndoHistory::Replay(Steps& from, Steps& to) {
     from.pop_back();
     bytes_ -= step->bytes;
     Swap(*step);
+    seenEdits_ = vcl::EditCount();  // the baseline is what Swap put back
     bytes_ += step->bytes;
     to.push_back(std::move(step));
     Trim();

@@ -95,6 +95,7 @@ private:
     Steps redo_;
     std::size_t bytes_ = 0;
     std::size_t limit_;
+    std::uint64_t seenEdits_ = 0;  // the platform's edit count when the baseline was last brought up to date
     int depth_ = 0;
     std::string label_;
     std::string mergeKey_;      // of the group now open
