@@ -168,10 +168,22 @@ void ReadRows24(int fd, const Layout& l, std::uint8_t* bits, std::size_t rowByte
 // read first writes it, which costs more than the copy itself; from kReadInTwoFrom bytes on,
 // a second thread reads the second half of the rows, so both halves are cleared and filled at
 // once. Where no thread can be had, this thread reads it all.
+constexpr std::uint64_t kReadWholeUpTo = std::uint64_t(1) << 20;
+
 void ReadRows24(int fd, const Layout& l, TBitmap& bitmap) {
     const std::size_t rowBytes = bitmap.RowBytes();
     std::uint8_t* bits = bitmap.Bits();
     const std::uint64_t rows = std::uint64_t(l.height);
+    if (rows * rowBytes <= kReadWholeUpTo) {
+        // A small picture in one plain read, then row by row in memory: cheaper than the kernel
+        // scattering a few hundred short rows.
+        const std::size_t stride = std::size_t(l.rowSize);
+        std::vector<std::uint8_t> stored(std::size_t(rows) * stride - (stride - rowBytes));  // the last row may lack its padding
+        ReadAt(fd, l.pixelOffset, stored.data(), stored.size());
+        for (std::uint64_t s = 0; s < rows; ++s)
+            std::memcpy(bits + PictureRow(l, s) * rowBytes, stored.data() + s * stride, rowBytes);
+        return;
+    }
     if (rows < 2 || rows * rowBytes < kReadInTwoFrom) {
         ReadRows24(fd, l, bits, rowBytes, 0, rows);
         return;
@@ -281,7 +293,8 @@ TBitmap Decode(std::span<const std::uint8_t> file) {
 
 TBitmap DecodeFile(int fd, std::uint64_t fileSize, const std::string& hostPath, std::uint64_t streamFrom) {
     if (fileSize < std::max<std::uint64_t>(streamFrom, 18)) return Decode(WholeFile(fd, fileSize, hostPath).Bytes());
-    std::vector<std::uint8_t> head(std::size_t(std::min<std::uint64_t>(fileSize, 64 * 1024)));
+    // Enough for the headers and a palette of most files; a longer head is read on below.
+    std::vector<std::uint8_t> head(std::size_t(std::min<std::uint64_t>(fileSize, 4 * 1024)));
     ReadAt(fd, 0, head.data(), head.size());
     const std::uint64_t headBytes = detail::HeadBytesNeeded(head, fileSize);
     // Pixels far into the file: simply read it.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -202,6 +203,23 @@ int ByteReader::Refill() {
     }
 }
 
+std::size_t ByteReader::Read(std::uint8_t* out, std::size_t n) {
+    std::size_t got = 0;
+    while (got < n) {
+        if (pos_ == end_) {
+            const int first = Refill();
+            if (first == kEndOfFile) break;
+            out[got++] = std::uint8_t(first);
+            continue;
+        }
+        const std::size_t take = std::min(n - got, end_ - pos_);
+        std::memcpy(out + got, buffer_.get() + pos_, take);
+        pos_ += take;
+        got += take;
+    }
+    return got;
+}
+
 ByteWriter::ByteWriter(const std::string& hostPath) : path_(hostPath) {
     buffer_.reset(new std::uint8_t[kBufferBytes]);  // before the file, so a failure leaves none
     file_ = std::make_unique<FileReplacement>(hostPath);
@@ -219,6 +237,17 @@ void ByteWriter::Discard() {
 void ByteWriter::Fail() {
     Discard();
     throw EPlatformError(msg::CannotCreate(path_));
+}
+
+void ByteWriter::Write(const std::uint8_t* data, std::size_t n) {
+    while (n > 0) {
+        if (used_ == capacity_) Flush();
+        const std::size_t take = std::min(n, capacity_ - used_);
+        std::memcpy(buffer_.get() + used_, data, take);
+        used_ += take;
+        data += take;
+        n -= take;
+    }
 }
 
 void ByteWriter::Flush() {

@@ -75,6 +75,9 @@ public:
 
     // The next byte, 0..255; kEndOfFile once the file is exhausted (or unreadable from there on).
     int ReadByte() { return pos_ < end_ ? buffer_[pos_++] : Refill(); }
+    // The next n bytes into out, as n calls of ReadByte would give them; fewer only where the
+    // file ends (or becomes unreadable). Returns how many were read.
+    std::size_t Read(std::uint8_t* out, std::size_t n);
 
     // Size of the file when it was opened.
     std::int64_t Size() const { return size_; }
@@ -111,6 +114,8 @@ public:
         if (used_ == capacity_) Flush();
         buffer_[used_++] = value;
     }
+    // The n bytes as n calls of WriteByte would write them.
+    void Write(const std::uint8_t* data, std::size_t n);
 
     const std::string& Path() const { return path_; }
     bool IsOpen() const { return file_ != nullptr; }

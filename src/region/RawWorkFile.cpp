@@ -1,5 +1,7 @@
 #include "RawWorkFile.h"
 
+#include <array>
+
 #include "image/WorkFiles.h"
 #include "platform/Errors.h"
 
@@ -27,24 +29,30 @@ RawHeader ReadWorkFileHeader(vcl::ByteReader& file) {
     return header;
 }
 
+// A pixel row of a work file is read or written whole, not a byte at a time through the stream.
+constexpr std::size_t kRowBytes = std::size_t(kWorkWidth) * 3;
+
 void ReadMask(vcl::ByteReader& file, Grid& grid) {
+    std::array<std::uint8_t, kRowBytes> row;
     for (int y = 0; y < kWorkHeight; ++y) {
+        const std::size_t got = file.Read(row.data(), kRowBytes);
         for (int x = 0; x < kWorkWidth; ++x) {
-            std::int32_t cell = 0;
-            for (int channel = 0; channel < 3; ++channel) cell = file.ReadByte();
-            grid[std::size_t(x)][std::size_t(y)] = cell;
+            // A cell takes the last of its three bytes; past the end of a file cut short, the
+            // end-of-file mark, as reading byte by byte gives it.
+            const std::size_t at = std::size_t(x) * 3 + 2;
+            grid[std::size_t(x)][std::size_t(y)] = at < got ? std::int32_t(row[at]) : vcl::ByteReader::kEndOfFile;
         }
     }
 }
 
 void WriteLabels(vcl::ByteWriter& file, const Grid& grid) {
+    std::array<std::uint8_t, kRowBytes> row;
     for (int y = 0; y < kWorkHeight; ++y) {
         for (int x = 0; x < kWorkWidth; ++x) {
             const auto low = std::uint8_t(grid[std::size_t(x)][std::size_t(y)] & 0xFF);
-            file.WriteByte(low);
-            file.WriteByte(low);
-            file.WriteByte(low);
+            row[std::size_t(x) * 3] = row[std::size_t(x) * 3 + 1] = row[std::size_t(x) * 3 + 2] = low;
         }
+        file.Write(row.data(), kRowBytes);
     }
 }
 

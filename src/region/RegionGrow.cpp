@@ -20,17 +20,16 @@ namespace {
 // File rows go bottom first, so grid row y is picture row (kWorkHeight - 1) - y.
 constexpr int kLastRow = kWorkHeight - 1;
 
-// Pixels of copy that are (gray, gray, gray) take colour in out (of the same size); a row of out
-// is taken for writing only once, and only when something in it changes.
-void RecolourWhereGray(const vcl::TBitmap& copy, vcl::TBitmap& out, std::uint8_t gray, vcl::TColor colour) {
-    const std::uint8_t bgr[3] = {vcl::GetBValue(colour), vcl::GetGValue(colour), vcl::GetRValue(colour)};
+// The grey labels of copy in colour in out (of the same size): 0 white, 128 black. A row of
+// out is taken for writing only once, and only when something in it changes.
+void RecolourLabels(const vcl::TBitmap& copy, vcl::TBitmap& out) {
     for (int y = 0; y < copy.Height(); ++y) {
         const std::uint8_t* p = copy.ScanLine(y);
         std::uint8_t* row = nullptr;
         for (int x = 0; x < copy.Width(); ++x, p += 3) {
-            if (p[0] != gray || p[1] != gray || p[2] != gray) continue;
+            if (p[0] != p[1] || p[1] != p[2] || (p[0] != 0 && p[0] != 128)) continue;
             if (!row) row = out.ScanLine(y);
-            std::memcpy(row + std::size_t(x) * 3, bgr, 3);
+            std::memset(row + std::size_t(x) * 3, p[0] == 0 ? 0xFF : 0x00, 3);
         }
     }
 }
@@ -82,8 +81,7 @@ void RegionGrow(vcl::TEdit& seedX, vcl::TEdit& seedY, vcl::TImage& work, SharedS
     const vcl::TBitmap copy = work.PictureBitmap();  // later pane writes leave it alone
     (void)work.Canvas();  // the pane holds a bitmap, or this fails as drawing on it would
     vcl::TBitmap& out = work.PictureBitmap();
-    RecolourWhereGray(copy, out, 0, vcl::clWhite);
-    RecolourWhereGray(copy, out, 128, vcl::clBlack);
+    RecolourLabels(copy, out);
     work.PictureChanged();
     vcl::SaveBitmapFile(work.PictureBitmap(), regionPath, vcl::ReplaceMode::Atomic);
 }

@@ -9,6 +9,9 @@ namespace {
 constexpr std::int32_t kRegion = 128;
 }  // namespace
 
+// Fills a run of a grid column at a time (a column's cells lie side by side in memory). A cell
+// may step to y - 1 and x - 1 while those are in the grid, but to y + 1 and x + 1 only from
+// inside the mask: a seed outside it reaches only what lies towards the origin.
 void SeedFill(Grid& grid, int x, int y, int maskWidth, int maskHeight) {
     // A mask wider than the grid cannot arise; if it did, the grid is the last bound.
     const int lastX = std::min(maskWidth, kGridWidth) - 1;
@@ -19,22 +22,35 @@ void SeedFill(Grid& grid, int x, int y, int maskWidth, int maskHeight) {
     };
     // Cells are labelled when pushed, so each enters the stack at most once.
     std::vector<Cell> stack;
-    stack.reserve(1024);
+    stack.reserve(256);
     grid[std::size_t(x)][std::size_t(y)] = kRegion;
     stack.push_back({x, y});
-    const auto visit = [&](int cx, int cy) {
-        auto& cell = grid[std::size_t(cx)][std::size_t(cy)];
-        if (cell != 0) return;
-        cell = kRegion;
-        stack.push_back({cx, cy});
+    // The open cells of column nx beside the run lo..hi: the first of each stretch is pushed,
+    // the rest are reached from it going up, except above lastY, where going up is not allowed.
+    const auto besides = [&](int nx, int lo, int hi) {
+        auto& column = grid[std::size_t(nx)];
+        bool stretch = false;
+        for (int cy = lo; cy <= hi; ++cy) {
+            auto& cell = column[std::size_t(cy)];
+            if (cell != 0) {
+                stretch = false;
+                continue;
+            }
+            if (stretch && cy <= lastY) continue;
+            stretch = true;
+            cell = kRegion;
+            stack.push_back({nx, cy});
+        }
     };
     while (!stack.empty()) {
         const Cell c = stack.back();
         stack.pop_back();
-        if (c.x >= 1) visit(c.x - 1, c.y);
-        if (c.x < lastX) visit(c.x + 1, c.y);
-        if (c.y >= 1) visit(c.x, c.y - 1);
-        if (c.y < lastY) visit(c.x, c.y + 1);
+        auto& column = grid[std::size_t(c.x)];
+        int lo = c.y, hi = c.y;
+        while (lo >= 1 && column[std::size_t(lo - 1)] == 0) column[std::size_t(--lo)] = kRegion;
+        while (hi < lastY && column[std::size_t(hi + 1)] == 0) column[std::size_t(++hi)] = kRegion;
+        if (c.x >= 1) besides(c.x - 1, lo, hi);
+        if (c.x < lastX) besides(c.x + 1, lo, hi);
     }
 }
 

@@ -1,7 +1,13 @@
 #include "Smoothing.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "image/WorkFiles.h"
 
@@ -75,18 +81,37 @@ void Pass(Columns& from, Columns& towards, const Column& inner) {
     }
 }
 
-bool Has(const Column& c, int y) { return (c[y / 64] >> (y % 64) & 1) != 0; }
-
-// Labels 128/255 of the window as they stand in `region` and `white`; other cells as in grid.
-void WriteWindow(const Grid& grid, Grid& target, const Columns& region, const Columns& white) {
-    for (int x = 0; x < kWorkWidth; ++x) {
-        for (int y = 0; y < kWorkHeight; ++y) {
-            std::int32_t v = grid[x][y];
-            if (Has(region[x], y)) v = kRegion;
-            else if (Has(white[x], y)) v = kWhite;
-            target[x][y] = v;
-        }
+// Bit i set where cells[i] == value, for the n (a multiple of 4, at most 64) cells from cells.
+std::uint64_t BitsEqual(const std::int32_t* cells, int n, std::int32_t value) {
+    std::uint64_t bits = 0;
+#if defined(__SSE2__)
+    const __m128i want = _mm_set1_epi32(value);
+    for (int i = 0; i < n; i += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i));
+        const int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, want)));
+        bits |= std::uint64_t(mask) << i;
     }
+#else
+    for (int i = 0; i < n; ++i) bits |= std::uint64_t(cells[i] == value) << i;
+#endif
+    return bits;
+}
+
+// The cells of one column as bit sets: those labelled region and those labelled white.
+void ToBits(const std::array<std::int32_t, kGridHeight>& cells, Column& region, Column& white) {
+    static_assert(kWorkHeight % 4 == 0);
+    for (int w = 0; w < kWords; ++w) {
+        const int y0 = w * 64, n = std::min(kWorkHeight, y0 + 64) - y0;
+        region[w] = BitsEqual(cells.data() + y0, n, kRegion);
+        white[w] = BitsEqual(cells.data() + y0, n, kWhite);
+    }
+}
+
+// Sets cells of the column to value where bits has a bit set.
+void SetWhere(std::array<std::int32_t, kGridHeight>& cells, const Column& bits, std::int32_t value) {
+    for (int w = 0; w < kWords; ++w)
+        for (std::uint64_t b = bits[w]; b != 0; b &= b - 1)
+            cells[std::size_t(w * 64 + std::countr_zero(b))] = value;
 }
 
 }  // namespace
@@ -97,25 +122,37 @@ void WriteWindow(const Grid& grid, Grid& target, const Columns& region, const Co
 void SmoothRegion(Grid& region, Grid& scratch, int rounds) {
     if (rounds <= 0) return;
     Columns inRegion{}, white{};
-    for (int x = 0; x < kWorkWidth; ++x) {
-        for (int y = 0; y < kWorkHeight; ++y) {
-            const std::int32_t v = region[x][y];
-            if (v == kRegion) inRegion[x][y / 64] |= std::uint64_t(1) << (y % 64);
-            else if (v == kWhite) white[x][y / 64] |= std::uint64_t(1) << (y % 64);
-        }
-    }
+    for (int x = 0; x < kWorkWidth; ++x) ToBits(region[std::size_t(x)], inRegion[x], white[x]);
+    const Columns before = inRegion;
     const Column inner = InnerRows();
-    Columns beforeLastDilation{}, whiteBeforeLastDilation{};
+    Columns beforeLastDilation{};
     for (int round = 0; round < rounds; ++round) {
+        const Columns startRegion = inRegion, startWhite = white;
         Pass(inRegion, white, inner);  // erosion
-        if (round == rounds - 1) {
-            beforeLastDilation = inRegion;
-            whiteBeforeLastDilation = white;
-        }
+        beforeLastDilation = inRegion;
         Pass(white, inRegion, inner);  // dilation
+        // A round that changed nothing is what every later round does again: a round depends
+        // only on the labels it starts from.
+        if (inRegion == startRegion && white == startWhite) break;
     }
-    WriteWindow(region, scratch, beforeLastDilation, whiteBeforeLastDilation);
-    WriteWindow(region, region, inRegion, white);
+    // Cells only ever move between the two labels, so a cell changes exactly where its region
+    // bit flipped; the scratch grid, the labels before the last dilation, differs from the
+    // result only where that dilation took white cells into the region.
+    for (int x = 0; x < kWorkWidth; ++x) {
+        auto& column = region[std::size_t(x)];
+        Column joined, left, dilated;
+        for (int w = 0; w < kWords; ++w) {
+            const std::uint64_t flipped = inRegion[x][w] ^ before[x][w];
+            joined[w] = flipped & inRegion[x][w];
+            left[w] = flipped & ~inRegion[x][w];
+            dilated[w] = inRegion[x][w] & ~beforeLastDilation[x][w];
+        }
+        SetWhere(column, joined, kRegion);
+        SetWhere(column, left, kWhite);
+        auto& copy = scratch[std::size_t(x)];
+        std::copy(column.begin(), column.begin() + kWorkHeight, copy.begin());
+        SetWhere(copy, dilated, kWhite);
+    }
 }
 
 }  // namespace qv

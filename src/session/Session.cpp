@@ -198,15 +198,19 @@ std::string Session::StatusLine() const {
     return Render(Words("%1  \u2014  Next: %2", {Verbatim(outcome), Verbatim(hint)}));
 }
 
+// Nothing a hover's handler does opens or ends a press, so this reads the same after it as before.
+bool Session::IsHover(const TForm& form, const std::string& target, TEventKind kind) const {
+    return kind == TEventKind::MouseMove && !(open_ && form.Name() == openForm_ && target == openTarget_);
+}
+
 void Session::BeforeEvent(TForm& form, const std::string& target, TEventKind kind, const TEventArgs& args) {
-    Context ctx;
-    ctx.commits = history_.Commits();
-    const bool inPress = open_ && form.Name() == openForm_ && target == openTarget_;
-    if (kind == TEventKind::MouseMove && !inPress) {
-        ctx.role = Role::Hover;  // not a step of its own; what it changes joins the baseline
-        stack_.push_back(std::move(ctx));
+    // A hover is not a step of its own: what it changes joins the baseline when it ends.
+    if (IsHover(form, target, kind)) {
+        hovering_ = true;
         return;
     }
+    Context ctx;
+    ctx.commits = history_.Commits();
     ctx.role = RoleOf(form, target, kind);
     if (ctx.role == Role::Thumb) {
         if (kind == TEventKind::MouseDown) OpenPress(form, target, kind, CommandName(form, target, kind, args));
@@ -225,16 +229,16 @@ void Session::BeforeEvent(TForm& form, const std::string& target, TEventKind kin
 }
 
 void Session::AfterEvent(TForm& form, const std::string& target, TEventKind kind, const TEventArgs& args) {
-    if (stack_.empty()) return;
-    if (stack_.back().role == Role::Hover) {
+    if (IsHover(form, target, kind)) {
         // The pointer passing by: the readout changed, rarely anything a person can undo.
-        const std::size_t commits = stack_.back().commits;
-        stack_.pop_back();
+        hovering_ = false;
+        const std::size_t commits = history_.Commits();
         history_.Absorb();
         if (recorder_ && recordHoverMoves) recorder_->Event(form, target, kind, args);
         if (history_.Commits() != commits) UpdateMenu();
         return;
     }
+    if (stack_.empty()) return;
     const Context ctx = std::move(stack_.back());
     stack_.pop_back();
     const bool inPress = open_ && openKind_ == TEventKind::MouseDown && form.Name() == openForm_ && target == openTarget_;
@@ -278,19 +282,19 @@ Phrase Session::CommandOutcome(const TForm& form, const std::string& target, TEv
 }
 
 void Session::Answered(const std::optional<std::string>& answer) {
-    if (stack_.empty()) return;
+    if (stack_.empty() || hovering_) return;
     if (!answer) stack_.back().cancelled = true;
     else stack_.back().answer = *answer;
     if (recorder_ && stack_.back().role == Role::Command) recorder_->Answer(answer);
 }
 
 void Session::ShowError(const std::string& title, const std::string& text) {
-    if (!stack_.empty()) stack_.back().error = text;
+    if (!stack_.empty() && !hovering_) stack_.back().error = text;
     Inner().ShowError(title, text);
 }
 
 void Session::ShowMessage(const std::string& title, const std::string& text) {
-    if (!stack_.empty()) stack_.back().message = text;
+    if (!stack_.empty() && !hovering_) stack_.back().message = text;
     Inner().ShowMessage(title, text);
 }
 

@@ -77,8 +77,9 @@ public:
 
 private:
     // Thumb: the press or release of a scroll bar's thumb, which frames one step.
-    enum class Role { Command, Hover, Undo, Redo, Session, Thumb };
+    enum class Role { Command, Undo, Redo, Session, Thumb };
     Role RoleOf(const vcl::TForm& form, const std::string& target, vcl::TEventKind kind) const;
+    bool IsHover(const vcl::TForm& form, const std::string& target, vcl::TEventKind kind) const;
     // A press that lasts until its release: one step from here to there.
     void OpenPress(const vcl::TForm& form, const std::string& target, vcl::TEventKind kind, const std::string& label);
     void EndOpenStep();
@@ -113,6 +114,7 @@ private:
     Phrase CommandOutcome(const vcl::TForm& form, const std::string& target, vcl::TEventKind kind,
                           const vcl::TEventArgs& args, const Context& ctx) const;
     std::vector<Context> stack_;
+    bool hovering_ = false;  // a pointer move is running: it has no context of its own
     Phrase outcome_;
 };
 
