@@ -174,7 +174,7 @@ void ReadRows24(int fd, const Layout& l, TBitmap& bitmap) {
     const std::size_t rowBytes = bitmap.RowBytes();
     std::uint8_t* bits = bitmap.Bits();
     const std::uint64_t rows = std::uint64_t(l.height);
-    if (rows * rowBytes <= kReadWholeUpTo) {
+    if (rows > 0 && rows * rowBytes <= kReadWholeUpTo) {
         // A small picture in one plain read, then row by row in memory: cheaper than the kernel
         // scattering a few hundred short rows.
         const std::size_t stride = std::size_t(l.rowSize);

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "PartDrag.h"
@@ -71,7 +72,7 @@ void PaneWidget::PaintZoomed(QPainter& painter, const QImage& picture, const QRe
 }
 
 void PaneWidget::paintEvent(QPaintEvent* event) {
-    const vcl::TBitmap* bitmap = model_.Picture().BitmapOrNull();
+    const vcl::TBitmap* bitmap = std::as_const(model_).Picture().BitmapOrNull();  // painting writes nothing
     if (!bitmap || bitmap->Empty()) return;
     QPainter painter(this);
     // The pane's own setting decides, as the picture it holds was marked by it.
