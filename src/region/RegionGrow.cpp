@@ -20,16 +20,22 @@ namespace {
 // File rows go bottom first, so grid row y is picture row (kWorkHeight - 1) - y.
 constexpr int kLastRow = kWorkHeight - 1;
 
-// The grey labels of copy in colour in out (of the same size): 0 white, 128 black. A row of
-// out is taken for writing only once, and only when something in it changes.
-void RecolourLabels(const vcl::TBitmap& copy, vcl::TBitmap& out) {
-    for (int y = 0; y < copy.Height(); ++y) {
-        const std::uint8_t* p = copy.ScanLine(y);
+// The grey labels of the picture in colour: 0 white, 128 black. Each pixel's colour follows
+// from its own label alone, so it is done in place; a row is taken for writing only when
+// something in it changes.
+void RecolourLabels(vcl::TBitmap& picture) {
+    const vcl::TBitmap& labels = picture;
+    for (int y = 0; y < labels.Height(); ++y) {
+        const std::uint8_t* p = labels.ScanLine(y);
         std::uint8_t* row = nullptr;
-        for (int x = 0; x < copy.Width(); ++x, p += 3) {
+        for (int x = 0; x < labels.Width(); ++x, p += 3) {
             if (p[0] != p[1] || p[1] != p[2] || (p[0] != 0 && p[0] != 128)) continue;
-            if (!row) row = out.ScanLine(y);
-            std::memset(row + std::size_t(x) * 3, p[0] == 0 ? 0xFF : 0x00, 3);
+            if (!row) {
+                row = picture.ScanLine(y);
+                p = row + std::size_t(x) * 3;  // the same row, now the writable one
+            }
+            const std::uint8_t colour = p[0] == 0 ? 0xFF : 0x00;
+            std::memset(row + std::size_t(x) * 3, colour, 3);
         }
     }
 }
@@ -78,10 +84,8 @@ void RegionGrow(vcl::TEdit& seedX, vcl::TEdit& seedY, vcl::TImage& work, SharedS
     }
 
     work.LoadFromFile(regionPath);
-    const vcl::TBitmap copy = work.PictureBitmap();  // later pane writes leave it alone
     (void)work.Canvas();  // the pane holds a bitmap, or this fails as drawing on it would
-    vcl::TBitmap& out = work.PictureBitmap();
-    RecolourLabels(copy, out);
+    RecolourLabels(work.PictureBitmap());
     work.PictureChanged();
     vcl::SaveBitmapFile(work.PictureBitmap(), regionPath, vcl::ReplaceMode::Atomic);
 }
