@@ -117,21 +117,30 @@ std::string TemporaryNameBeside(const std::string& hostPath) {
 
 void SimulateFlushFailure(bool on) { g_flushFails = on; }
 
-void CheckReplaceableTarget(const std::string& hostPath) {
-    struct stat st {};
+namespace {
+
+// CheckReplaceableTarget, telling whether the target exists and, if so, its status.
+bool CheckedTarget(const std::string& hostPath, struct stat& st) {
     if (::stat(hostPath.c_str(), &st) != 0) {
-        if (errno == ENOENT) return;
+        if (errno == ENOENT) return false;
         throw EPlatformError(msg::CannotCreate(hostPath));
     }
     if (!S_ISREG(st.st_mode) || !ModeAllowsWriting(st)) throw EPlatformError(msg::CannotCreate(hostPath));
     if (::geteuid() != 0 && ::faccessat(AT_FDCWD, hostPath.c_str(), W_OK, AT_EACCESS) != 0)
         throw EPlatformError(msg::CannotCreate(hostPath));
+    return true;
+}
+
+}  // namespace
+
+void CheckReplaceableTarget(const std::string& hostPath) {
+    struct stat st {};
+    (void)CheckedTarget(hostPath, st);
 }
 
 FileReplacement::FileReplacement(const std::string& hostPath) : target_(hostPath) {
-    CheckReplaceableTarget(hostPath);
     struct stat st {};
-    const bool exists = ::stat(hostPath.c_str(), &st) == 0;
+    const bool exists = CheckedTarget(hostPath, st);
     // Made with 0666: the kernel takes off the umask (or applies the folder's default ACL).
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temp_ = TemporaryNameBeside(hostPath);
@@ -141,7 +150,11 @@ FileReplacement::FileReplacement(const std::string& hostPath) : target_(hostPath
     if (fd_ < 0) throw EPlatformError(msg::CannotCreate(hostPath));
     if (exists) {
         // The replacement keeps the old file's mode (and, where allowed, its owner).
-        if (::fchmod(fd_, st.st_mode & 07777) != 0) Fail();
+        // Most often the new file has that mode already; changing it would cost a journal entry.
+        struct stat made {};
+        if ((::fstat(fd_, &made) != 0 || (made.st_mode & 07777) != (st.st_mode & 07777)) &&
+            ::fchmod(fd_, st.st_mode & 07777) != 0)
+            Fail();
         if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) (void)!::fchown(fd_, st.st_uid, st.st_gid);
     }
 }
