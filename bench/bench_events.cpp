@@ -165,7 +165,6 @@ void BM_RegionGrowEventAgainstFileIO(benchmark::State& state) {
             WholeFile(mask, a);
             WholeFile(mask, b);
             Replace(region, a);
-            WholeFile(region, b);
             Replace(region, b);
         },
         [&] { road.Click("Button2"); });

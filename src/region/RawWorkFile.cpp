@@ -29,7 +29,7 @@ RawHeader ReadWorkFileHeader(vcl::ByteReader& file) {
     return header;
 }
 
-// A pixel row of a work file is read or written whole, not a byte at a time through the stream.
+// A pixel row of a work file is read whole, not a byte at a time through the stream.
 constexpr std::size_t kRowBytes = std::size_t(kWorkWidth) * 3;
 
 void ReadMask(vcl::ByteReader& file, Grid& grid) {
@@ -45,14 +45,15 @@ void ReadMask(vcl::ByteReader& file, Grid& grid) {
     }
 }
 
-void WriteLabels(vcl::ByteWriter& file, const Grid& grid) {
-    std::array<std::uint8_t, kRowBytes> row;
+void AppendLabels(std::vector<std::uint8_t>& file, const Grid& grid) {
+    const std::size_t start = file.size();
+    file.resize(start + kRowBytes * kWorkHeight);
     for (int y = 0; y < kWorkHeight; ++y) {
+        std::uint8_t* row = file.data() + start + std::size_t(y) * kRowBytes;
         for (int x = 0; x < kWorkWidth; ++x) {
             const auto low = std::uint8_t(grid[std::size_t(x)][std::size_t(y)] & 0xFF);
             row[std::size_t(x) * 3] = row[std::size_t(x) * 3 + 1] = row[std::size_t(x) * 3 + 2] = low;
         }
-        file.Write(row.data(), kRowBytes);
     }
 }
 

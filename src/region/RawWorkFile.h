@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "image/SharedState.h"
 #include "platform/ByteStream.h"
@@ -24,7 +25,7 @@ RawHeader ReadWorkFileHeader(vcl::ByteReader& file);
 // Grid row y is thus picture row 159 - y. A byte past the end reads as -1 and is kept as such.
 void ReadMask(vcl::ByteReader& file, Grid& grid);
 
-// The low byte of grid[x][y] three times per pixel, rows in the order ReadMask took them.
-void WriteLabels(vcl::ByteWriter& file, const Grid& grid);
+// Appends the low byte of grid[x][y] three times per pixel, rows in the order ReadMask took them.
+void AppendLabels(std::vector<std::uint8_t>& file, const Grid& grid);
 
 }  // namespace qv

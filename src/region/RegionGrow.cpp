@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "IntegerText.h"
 #include "RawWorkFile.h"
 #include "SeedFill.h"
 #include "Smoothing.h"
 #include "image/WorkFiles.h"
+#include "platform/BmpCodec.h"
 #include "platform/ByteStream.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
@@ -57,6 +59,7 @@ std::string SeedOutsideGridMessage(std::int32_t x, std::int32_t y) {
 
 void RegionGrow(vcl::TEdit& seedX, vcl::TEdit& seedY, vcl::TImage& work, SharedState& state) {
     const std::string regionPath = vcl::HostPath(kRegionFile);
+    std::vector<std::uint8_t> written;  // the region file's bytes
     {
         vcl::ByteReader mask(vcl::HostPath(kBinarisationFile));
         ReadWorkFileHeader(mask);
@@ -76,14 +79,18 @@ void RegionGrow(vcl::TEdit& seedX, vcl::TEdit& seedY, vcl::TImage& work, SharedS
 
         vcl::ByteReader header(vcl::HostPath(kBinarisationFileUpper));
         vcl::ByteWriter out(regionPath);
-        for (int i = 0; i < kRawHeaderBytes; ++i) out.WriteByte(std::uint8_t(header.ReadByte()));
-        WriteLabels(out, state.RegionGrid);
+        written.reserve(std::size_t(kRawFileBytes));
+        for (int i = 0; i < kRawHeaderBytes; ++i) written.push_back(std::uint8_t(header.ReadByte()));
+        AppendLabels(written, state.RegionGrid);
+        out.Write(written.data(), written.size());
         header.Close();
         mask.Close();
-        out.Close();  // complete on disk before it is loaded
+        out.Close();  // complete on disk before the pane shows it
     }
 
-    work.LoadFromFile(regionPath);
+    // The pane shows the file just written, decoded from the bytes that went into it: what
+    // loading it back gives, without reading it.
+    work.SetPicture(vcl::bmp::Decode(written));
     (void)work.Canvas();  // the pane holds a bitmap, or this fails as drawing on it would
     RecolourLabels(work.PictureBitmap());
     work.PictureChanged();

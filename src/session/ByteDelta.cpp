@@ -54,6 +54,7 @@ std::size_t NextDifferentWord(const std::uint8_t* a, const std::uint8_t* b, std:
 
 void ByteDelta::Add(std::size_t at, const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
     if (at < end_) throw std::logic_error("byte delta runs out of order");
+    if (std::memcmp(a, b, n) == 0) return;  // most stretches looked at are alike: one call says so
     const std::size_t n8 = n / kWord * kWord;
     std::size_t i = NextDifferentWord(a, b, 0, n8);
     while (i < n8) {

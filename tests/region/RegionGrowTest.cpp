@@ -134,14 +134,12 @@ TEST_F(RegionGrowTest, RawFileKeepsTheRedByteAndWritesLabelsUnderTheSameHeader) 
     // Labels go out as their low byte three times, bottom storage row first.
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 212; ++x) (*grid)[x][y] = (x + y) % 3 == 0 ? 128 : (x + y) % 3 == 1 ? -1 : 256 + 7;
-    const std::string out = root.Host("D:\\RG\\raw.bin");
-    {
-        ByteWriter w(out);
-        qv::WriteLabels(w, *grid);
-        w.Close();
-    }
-    const auto bytes = FileBytes(out);
-    ASSERT_EQ(bytes.size(), 101760u);
+    std::vector<std::uint8_t> bytes = {1, 2};  // what is there stays
+    qv::AppendLabels(bytes, *grid);
+    ASSERT_EQ(bytes.size(), 2u + 101760u);
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_EQ(bytes[1], 2);
+    bytes.erase(bytes.begin(), bytes.begin() + 2);
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 212; ++x) {
             const std::uint8_t want = (x + y) % 3 == 0 ? 128 : (x + y) % 3 == 1 ? 255 : 7;
