@@ -15,44 +15,76 @@ constexpr std::uint8_t kBlack = 0, kRegion = 128, kWhite = 255;
 constexpr int kRounds = 20;  // of erosion and dilation, as the grow does
 constexpr int kReach = 2;    // 5 x 5
 
-// Counts of cells with the given label in each 5 x 5 square, through a summed-area table.
+// A rectangle of cells, [x0, x1) x [y0, y1).
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    Box Grown(int by, int w, int h) const {
+        return {std::max(0, x0 - by), std::max(0, y0 - by), std::min(w, x1 + by), std::min(h, y1 + by)};
+    }
+};
+
+// Counts of cells with the given label in each 5 x 5 square, through a summed-area table over
+// a box that holds every square asked about.
 class SquareCounts {
 public:
-    SquareCounts(const std::vector<std::uint8_t>& labels, int w, int h, std::uint8_t label)
-        : w_(w), h_(h), sums_(std::size_t(w + 1) * std::size_t(h + 1)) {
-        for (int y = 0; y < h; ++y) {
+    SquareCounts(const std::vector<std::uint8_t>& labels, int w, const Box& box, std::uint8_t label)
+        : box_(box), stride_(box.x1 - box.x0 + 1), sums_(std::size_t(stride_) * std::size_t(box.y1 - box.y0 + 1)) {
+        for (int y = box.y0; y < box.y1; ++y) {
             int row = 0;
-            for (int x = 0; x < w; ++x) {
-                row += labels[std::size_t(y) * w + x] == label;
+            const std::uint8_t* line = labels.data() + std::size_t(y) * w;
+            for (int x = box.x0; x < box.x1; ++x) {
+                row += line[x] == label;
                 At(x + 1, y + 1) = At(x + 1, y) + row;
             }
         }
     }
     int Around(int x, int y) const {
-        const int x0 = std::max(0, x - kReach), x1 = std::min(w_, x + kReach + 1);
-        const int y0 = std::max(0, y - kReach), y1 = std::min(h_, y + kReach + 1);
+        const int x0 = std::max(box_.x0, x - kReach), x1 = std::min(box_.x1, x + kReach + 1);
+        const int y0 = std::max(box_.y0, y - kReach), y1 = std::min(box_.y1, y + kReach + 1);
         return Get(x1, y1) - Get(x0, y1) - Get(x1, y0) + Get(x0, y0);
     }
 
 private:
-    int& At(int x, int y) { return sums_[std::size_t(y) * (w_ + 1) + x]; }
-    int Get(int x, int y) const { return sums_[std::size_t(y) * (w_ + 1) + x]; }
-    int w_, h_;
+    int& At(int x, int y) { return sums_[std::size_t(y - box_.y0) * stride_ + (x - box_.x0)]; }
+    int Get(int x, int y) const { return sums_[std::size_t(y - box_.y0) * stride_ + (x - box_.x0)]; }
+    Box box_;
+    int stride_;
     std::vector<int> sums_;
 };
 
+// The smallest box holding every region cell of the given box.
+Box RegionBox(const std::vector<std::uint8_t>& labels, int w, const Box& within) {
+    Box b{within.x1, within.y1, within.x0, within.y0};
+    for (int y = within.y0; y < within.y1; ++y)
+        for (int x = within.x0; x < within.x1; ++x)
+            if (labels[std::size_t(y) * w + x] == kRegion) {
+                b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x + 1);
+                b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y + 1);
+            }
+    return b;
+}
+
 // One pass: cells labelled from turn into to where a cell labelled by lies in their square.
-bool Pass(std::vector<std::uint8_t>& labels, int w, int h, std::uint8_t from, std::uint8_t by) {
-    const SquareCounts counts(labels, w, h, by);
+// Only cells near the region can change (erosion takes region cells, dilation the white ones
+// within reach of the region), so only the box round it is looked at; region is that box,
+// and becomes the new region's.
+bool Pass(std::vector<std::uint8_t>& labels, int w, int h, std::uint8_t from, std::uint8_t by, Box& region) {
+    if (region.Empty()) return false;
+    const Box near = region.Grown(kReach, w, h);
+    const SquareCounts counts(labels, w, region.Grown(2 * kReach, w, h), by);
+    const Box inner{std::max(kReach, near.x0), std::max(kReach, near.y0), std::min(w - kReach, near.x1),
+                    std::min(h - kReach, near.y1)};
     bool changed = false;
-    for (int y = kReach; y < h - kReach; ++y)
-        for (int x = kReach; x < w - kReach; ++x) {
+    for (int y = inner.y0; y < inner.y1; ++y)
+        for (int x = inner.x0; x < inner.x1; ++x) {
             std::uint8_t& cell = labels[std::size_t(y) * w + x];
             if (cell == from && counts.Around(x, y) > 0) {
                 cell = by;
                 changed = true;
             }
         }
+    if (changed) region = RegionBox(labels, w, near);
     return changed;
 }
 
@@ -116,32 +148,44 @@ std::vector<std::uint8_t> SimulateGrow(const TwoLevel& p, int seedX, int seedY) 
         labels[j] = kRegion;
         return true;
     });
-    // Once a round changes nothing, the later rounds change nothing either.
+    Box box = RegionBox(labels, p.w, Box{0, 0, p.w, p.h});
+    // A round is the same function of the labels each time: once one ends where it began
+    // (most often the erosion takes what the dilation gives back), the later ones do too.
+    std::vector<std::uint8_t> before;
     for (int round = 0; round < kRounds; ++round) {
-        const bool eroded = Pass(labels, p.w, p.h, kRegion, kWhite);
-        const bool dilated = Pass(labels, p.w, p.h, kWhite, kRegion);
-        if (!eroded && !dilated) break;
+        before = labels;
+        const bool eroded = Pass(labels, p.w, p.h, kRegion, kWhite, box);
+        const bool dilated = Pass(labels, p.w, p.h, kWhite, kRegion, box);
+        if ((!eroded && !dilated) || labels == before) break;
     }
     std::vector<std::uint8_t> region(labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) region[i] = labels[i] == kRegion;
     return region;
 }
 
-std::optional<HairTrial> BestHairSeed(const TwoLevel& p, const FaceGeometry& face) {
-    if (p.w <= 0 || p.h <= 0) return std::nullopt;
+HairSeedSearch::HairSeedSearch(const FaceGeometry& face, int w, int h)
+    : face_(face), w_(w), h_(h), zone_(std::size_t(std::max(0, w)) * std::size_t(std::max(0, h))), core_(zone_.size()),
+      inHead_(zone_.size()) {
     const HeadShape head(face);
-    std::vector<std::uint8_t> zone(p.black.size()), core(p.black.size()), inHead(p.black.size());
-    int coreSize = 0;
-    for (int y = 0; y < p.h; ++y)
-        for (int x = 0; x < p.w; ++x) {
-            zone[std::size_t(y) * p.w + x] = head.InHairZone(x, y);
-            inHead[std::size_t(y) * p.w + x] = head.InHead(x, y);
-            coreSize += core[std::size_t(y) * p.w + x] = head.InFaceCore(x, y);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = std::size_t(y) * w + x;
+            zone_[i] = head.InHairZone(x, y);
+            inHead_[i] = head.InHead(x, y);
+            coreSize_ += core_[i] = head.InFaceCore(x, y);
         }
+}
+
+std::optional<HairTrial> BestHairSeed(const TwoLevel& p, const FaceGeometry& face) {
+    return HairSeedSearch(face, p.w, p.h).Best(p);
+}
+
+std::optional<HairTrial> HairSeedSearch::Best(const TwoLevel& p) const {
+    if (p.w <= 0 || p.h <= 0 || p.w != w_ || p.h != h_) return std::nullopt;
     int count = 0;
     const std::vector<int> area = Areas(p, count);
     // Each area's seed: its pixel nearest the middle of the hair above the forehead.
-    const double aimX = face.centre.x, aimY = face.Top() - 0.1 * face.ry;
+    const double aimX = face_.centre.x, aimY = face_.Top() - 0.1 * face_.ry;
     std::vector<int> inZone(std::size_t(count) + 1, 0), seed(std::size_t(count) + 1, -1);
     std::vector<double> distance(std::size_t(count) + 1, std::numeric_limits<double>::max());
     for (int y = 0; y < p.h; ++y)
@@ -149,7 +193,7 @@ std::optional<HairTrial> BestHairSeed(const TwoLevel& p, const FaceGeometry& fac
             const std::size_t i = std::size_t(y) * p.w + x;
             const int a = area[i];
             if (!a) continue;
-            inZone[a] += zone[i];
+            inZone[a] += zone_[i];
             const double d = std::hypot(x - aimX, y - aimY);
             if (d < distance[a]) distance[a] = d, seed[a] = int(i);
         }
@@ -160,10 +204,10 @@ std::optional<HairTrial> BestHairSeed(const TwoLevel& p, const FaceGeometry& fac
         if (inZone[a] < 12) continue;
         const int sx = seed[a] % p.w, sy = seed[a] / p.w;
         const std::vector<std::uint8_t> region = SimulateGrow(p, sx, sy);
-        if (region[bottomLeft] || Covered(region, core) * 4 > coreSize) continue;
-        const double fit = Fit(region, zone);
+        if (region[bottomLeft] || Covered(region, core_) * 4 > coreSize_) continue;
+        const double fit = Fit(region, zone_);
         const int size = Covered(region, region);
-        const HairTrial trial{sx, sy, fit, size ? double(Covered(region, inHead)) / size : 0};
+        const HairTrial trial{sx, sy, fit, size ? double(Covered(region, inHead_)) / size : 0};
         // Hair first, then the better fit.
         if (!best || (LooksLikeHair(trial) && !LooksLikeHair(*best)) ||
             (LooksLikeHair(trial) == LooksLikeHair(*best) && fit > best->fit))

@@ -32,6 +32,21 @@ struct HairTrial {
 };
 std::optional<HairTrial> BestHairSeed(const TwoLevel& picture, const FaceGeometry& face);
 
+// The same search for many pictures of one size and face (thresholds tried in turn): the
+// head's zones are worked out once.
+class HairSeedSearch {
+public:
+    HairSeedSearch(const FaceGeometry& face, int width, int height);
+    // Nothing also for a picture of another size.
+    std::optional<HairTrial> Best(const TwoLevel& picture) const;
+
+private:
+    FaceGeometry face_;
+    int w_, h_;
+    std::vector<std::uint8_t> zone_, core_, inHead_;
+    int coreSize_ = 0;
+};
+
 // A head of hair rather than a shadow, an eyebrow or a dark collar: a region that fits the
 // zone, or one that lies almost all in the head (the hair of a head the picture cuts off).
 inline bool LooksLikeHair(const HairTrial& t) { return t.fit >= 0.12 || (t.fit > 0.02 && t.inHead >= 0.85); }

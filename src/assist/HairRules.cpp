@@ -103,8 +103,9 @@ std::optional<int> ProposeThreshold(const vcl::TBitmap& feature, const FaceGeome
     // that a background a little lighter than the hair stays white.
     int bestThreshold = -1;
     double bestFit = 0;
+    const HairSeedSearch search(face, w, h);
     for (int t = kTrialStep; t < 254; t += kTrialStep) {
-        const std::optional<HairTrial> trial = BestHairSeed(Binarised(luma, w, h, t), face);
+        const std::optional<HairTrial> trial = search.Best(Binarised(luma, w, h, t));
         if (trial && LooksLikeHair(*trial) && trial->fit > bestFit + 1e-9) {
             bestFit = trial->fit;
             bestThreshold = t;
