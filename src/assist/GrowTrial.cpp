@@ -67,9 +67,9 @@ Box RegionBox(const std::vector<std::uint8_t>& labels, int w, const Box& within)
 
 // One pass: cells labelled from turn into to where a cell labelled by lies in their square.
 // Only cells near the region can change (erosion takes region cells, dilation the white ones
-// within reach of the region), so only the box round it is looked at; region is that box,
-// and becomes the new region's.
-bool Pass(std::vector<std::uint8_t>& labels, int w, int h, std::uint8_t from, std::uint8_t by, Box& region) {
+// within reach of the region), so only the box round it is looked at: region is a box that
+// holds every region cell.
+bool Pass(std::vector<std::uint8_t>& labels, int w, int h, std::uint8_t from, std::uint8_t by, const Box& region) {
     if (region.Empty()) return false;
     const Box near = region.Grown(kReach, w, h);
     const SquareCounts counts(labels, w, region.Grown(2 * kReach, w, h), by);
@@ -84,7 +84,6 @@ bool Pass(std::vector<std::uint8_t>& labels, int w, int h, std::uint8_t from, st
                 changed = true;
             }
         }
-    if (changed) region = RegionBox(labels, w, near);
     return changed;
 }
 
@@ -122,33 +121,23 @@ std::vector<int> Areas(const TwoLevel& p, int& count) {
     return area;
 }
 
-double Fit(const std::vector<std::uint8_t>& region, const std::vector<std::uint8_t>& zone) {
-    int both = 0, either = 0;
-    for (std::size_t i = 0; i < region.size(); ++i) {
-        both += region[i] && zone[i];
-        either += region[i] || zone[i];
-    }
-    return either ? double(both) / either : 0;
-}
+struct Grown {
+    std::vector<std::uint8_t> region;
+    Box box;  // holds every cell of the region
+};
 
-int Covered(const std::vector<std::uint8_t>& region, const std::vector<std::uint8_t>& part) {
-    int n = 0;
-    for (std::size_t i = 0; i < region.size(); ++i) n += region[i] && part[i];
-    return n;
-}
-
-}  // namespace
-
-std::vector<std::uint8_t> SimulateGrow(const TwoLevel& p, int seedX, int seedY) {
+Grown GrowBoxed(const TwoLevel& p, int seedX, int seedY) {
     std::vector<std::uint8_t> labels(p.black.size());
     for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = p.black[i] ? kBlack : kWhite;
     labels[std::size_t(seedY) * p.w + seedX] = kRegion;
+    Box box{seedX, seedY, seedX + 1, seedY + 1};
     Flood(p, seedY * p.w + seedX, [&](std::size_t j) {
         if (labels[j] != kBlack) return false;
         labels[j] = kRegion;
+        const int x = int(j % std::size_t(p.w)), y = int(j / std::size_t(p.w));
+        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
         return true;
     });
-    Box box = RegionBox(labels, p.w, Box{0, 0, p.w, p.h});
     // A round is the same function of the labels each time: once one ends where it began
     // (most often the erosion takes what the dilation gives back), the later ones do too.
     std::vector<std::uint8_t> before;
@@ -157,10 +146,18 @@ std::vector<std::uint8_t> SimulateGrow(const TwoLevel& p, int seedX, int seedY) 
         const bool eroded = Pass(labels, p.w, p.h, kRegion, kWhite, box);
         const bool dilated = Pass(labels, p.w, p.h, kWhite, kRegion, box);
         if ((!eroded && !dilated) || labels == before) break;
+        // The dilation reaches at most this far beyond the box the round started from.
+        box = RegionBox(labels, p.w, box.Grown(kReach, p.w, p.h));
     }
-    std::vector<std::uint8_t> region(labels.size());
-    for (std::size_t i = 0; i < labels.size(); ++i) region[i] = labels[i] == kRegion;
-    return region;
+    Grown out{std::vector<std::uint8_t>(labels.size()), box};
+    for (std::size_t i = 0; i < labels.size(); ++i) out.region[i] = labels[i] == kRegion;
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> SimulateGrow(const TwoLevel& p, int seedX, int seedY) {
+    return GrowBoxed(p, seedX, seedY).region;
 }
 
 HairSeedSearch::HairSeedSearch(const FaceGeometry& face, int w, int h)
@@ -173,6 +170,7 @@ HairSeedSearch::HairSeedSearch(const FaceGeometry& face, int w, int h)
             zone_[i] = head.InHairZone(x, y);
             inHead_[i] = head.InHead(x, y);
             coreSize_ += core_[i] = head.InFaceCore(x, y);
+            zoneSize_ += zone_[i];
         }
 }
 
@@ -203,11 +201,20 @@ std::optional<HairTrial> HairSeedSearch::Best(const TwoLevel& p) const {
         // Too small to outlive the smoothing.
         if (inZone[a] < 12) continue;
         const int sx = seed[a] % p.w, sy = seed[a] / p.w;
-        const std::vector<std::uint8_t> region = SimulateGrow(p, sx, sy);
-        if (region[bottomLeft] || Covered(region, core_) * 4 > coreSize_) continue;
-        const double fit = Fit(region, zone_);
-        const int size = Covered(region, region);
-        const HairTrial trial{sx, sy, fit, size ? double(Covered(region, inHead_)) / size : 0};
+        const Grown grown = GrowBoxed(p, sx, sy);
+        if (grown.region[bottomLeft]) continue;
+        // The region's overlaps with the head's zones, counted inside its box.
+        int size = 0, onZone = 0, onCore = 0, onHead = 0;
+        for (int y = grown.box.y0; y < grown.box.y1; ++y)
+            for (int x = grown.box.x0; x < grown.box.x1; ++x) {
+                const std::size_t i = std::size_t(y) * p.w + x;
+                if (!grown.region[i]) continue;
+                ++size, onZone += zone_[i], onCore += core_[i], onHead += inHead_[i];
+            }
+        if (onCore * 4 > coreSize_) continue;
+        const int either = size + zoneSize_ - onZone;
+        const double fit = either ? double(onZone) / either : 0;
+        const HairTrial trial{sx, sy, fit, size ? double(onHead) / size : 0};
         // Hair first, then the better fit.
         if (!best || (LooksLikeHair(trial) && !LooksLikeHair(*best)) ||
             (LooksLikeHair(trial) == LooksLikeHair(*best) && fit > best->fit))

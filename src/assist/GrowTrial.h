@@ -44,7 +44,7 @@ private:
     FaceGeometry face_;
     int w_, h_;
     std::vector<std::uint8_t> zone_, core_, inHead_;
-    int coreSize_ = 0;
+    int coreSize_ = 0, zoneSize_ = 0;
 };
 
 // A head of hair rather than a shadow, an eyebrow or a dark collar: a region that fits the
