@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -10,9 +11,13 @@ namespace qv::assist {
 
 namespace {
 
-// The segmentation works on a copy of about the working picture's size: the cut is read at
-// that size anyway, and its cost does not grow with the photo.
+// The head and its hair are found on a copy of about the working picture's size: they are
+// read at that size anyway, and their cost does not grow with the photo.
 constexpr double kSegmentPixels = 212.0 * 160.0;
+// The head is cut from the background on a copy of a quarter of that: the cut's cost grows
+// faster than its pixels, and the head's outline needs no finer cells; its edge is then
+// placed on the larger copy by colour.
+constexpr double kHeadCutPixels = kSegmentPixels / 4;
 // Hair is darkened until its luma is at most this.
 constexpr int kHairLuma = 24;
 
@@ -22,8 +27,8 @@ struct Small {
 };
 
 // Area average of each small pixel's block of the crop.
-Small Shrunk(const vcl::TBitmap& crop) {
-    const double s = std::min(1.0, std::sqrt(kSegmentPixels / (double(crop.Width()) * crop.Height())));
+Small Shrunk(const vcl::TBitmap& crop, double pixels) {
+    const double s = std::min(1.0, std::sqrt(pixels / (double(crop.Width()) * crop.Height())));
     const int w = std::max(1, int(std::lround(crop.Width() * s))), h = std::max(1, int(std::lround(crop.Height() * s)));
     Small out{vcl::TBitmap(w, h), double(w) / crop.Width(), double(h) / crop.Height()};
     for (int y = 0; y < h; ++y) {
@@ -107,42 +112,74 @@ private:
     int mid_[3] = {0, 0, 0}, spread_[3] = {0, 0, 0};
 };
 
-// The hair against the rest of the head: the middle of the face surely not hair, the head
-// outside the face likely hair unless skin coloured (ears, a bald crown), the face's rim
-// likely not.
-std::vector<Guess> HairGuess(const vcl::TBitmap& picture, const HeadShape& head, const SkinColour& skin,
-                             const std::vector<std::uint8_t>& inHead) {
+// Colour counts in cells of 32 levels a channel, read with the 26 cells round each: how
+// often a colour, or one close to it, occurs in a part of the picture.
+class ColourCounts {
+public:
+    void Add(const std::uint8_t* p) { ++cells_[Cell(p[0] / 32, p[1] / 32, p[2] / 32)], ++n_; }
+    int Size() const { return n_; }
+    // Share of the counted pixels near the colour; the colour's own cell counts twice.
+    double Near(const std::uint8_t* p) const {
+        const int b = p[0] / 32, g = p[1] / 32, r = p[2] / 32;
+        double v = cells_[Cell(b, g, r)];
+        for (int db = -1; db <= 1; ++db)
+            for (int dg = -1; dg <= 1; ++dg)
+                for (int dr = -1; dr <= 1; ++dr)
+                    if (b + db >= 0 && b + db < 8 && g + dg >= 0 && g + dg < 8 && r + dr >= 0 && r + dr < 8)
+                        v += cells_[Cell(b + db, g + dg, r + dr)];
+        return n_ ? v / n_ : 0;
+    }
+
+private:
+    static int Cell(int b, int g, int r) { return (b * 8 + g) * 8 + r; }
+    std::array<int, 512> cells_{};
+    int n_ = 0;
+};
+
+// Pixels of a crown of hair to learn its colours from; fewer say little.
+constexpr int kCrownPixels = 30;
+
+// The hair of the head: of the head outside the face and above the chin, what is coloured
+// more like the hair above the forehead than like the middle of the face. That hair is first
+// taken as what is not skin coloured there; with too little of it (a bald crown, a face cut at
+// the forehead) or of the face, that first take is the answer. Lone pixels either way are
+// evened out with their neighbours.
+std::vector<std::uint8_t> HairByColour(const vcl::TBitmap& picture, const HeadShape& head, const SkinColour& skin,
+                                       const std::vector<std::uint8_t>& inHead) {
     const int w = picture.Width(), h = picture.Height();
-    std::vector<Guess> g(std::size_t(w) * std::size_t(h), Guess::SureOut);
     const FaceGeometry& f = head.Face();
+    std::vector<std::uint8_t> maybe(std::size_t(w) * std::size_t(h), 0), hair(maybe.size(), 0);
+    ColourCounts crown, face;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const std::size_t i = std::size_t(y) * w + x;
-            if (!inHead[i] || head.InFaceCore(x, y)) continue;
-            if (head.InFace(x, y) || y > f.Chin() || skin.Like(picture.ScanLine(y) + x * 3)) g[i] = Guess::LikelyOut;
-            else g[i] = Guess::LikelyIn;
-        }
-    return g;
-}
-
-// The picture with everything outside the head in the colour of the face's middle: the hair
-// is then told from the face alone, not from a background that may look like it (white hair
-// before a light wall).
-vcl::TBitmap FaceAround(const vcl::TBitmap& picture, const HeadShape& head, const std::vector<std::uint8_t>& inHead) {
-    const int w = picture.Width(), h = picture.Height();
-    long sum[3] = {0, 0, 0}, n = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
+            const std::uint8_t* p = picture.ScanLine(y) + std::size_t(x) * 3;
+            if (!inHead[i]) continue;
             if (head.InFaceCore(x, y)) {
-                for (int c = 0; c < 3; ++c) sum[c] += picture.ScanLine(y)[x * 3 + c];
-                ++n;
+                face.Add(p);
+                continue;
             }
-    if (n == 0) return picture;
-    vcl::TBitmap out = picture;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (!inHead[std::size_t(y) * w + x])
-                for (int c = 0; c < 3; ++c) out.ScanLine(y)[x * 3 + c] = std::uint8_t(sum[c] / n);
+            if (head.InFace(x, y) || y > f.Chin()) continue;
+            maybe[i] = 1;
+            hair[i] = !skin.Like(p);
+            if (hair[i] && y < f.Top()) crown.Add(p);
+        }
+    if (crown.Size() >= kCrownPixels && face.Size() >= kCrownPixels)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::size_t i = std::size_t(y) * w + x;
+                if (!maybe[i]) continue;
+                const std::uint8_t* p = picture.ScanLine(y) + std::size_t(x) * 3;
+                hair[i] = crown.Near(p) > face.Near(p);
+            }
+    std::vector<std::uint8_t> out = hair;
+    for (int y = 1; y + 1 < h; ++y)
+        for (int x = 1; x + 1 < w; ++x) {
+            int n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) n += hair[std::size_t(y + dy) * w + x + dx];
+            out[std::size_t(y) * w + x] = maybe[std::size_t(y) * w + x] && n >= 5;
+        }
     return out;
 }
 
@@ -173,6 +210,45 @@ double Sample(const std::vector<std::uint8_t>& in, int w, int h, double x, doubl
     const double ax = fx - x0, ay = fy - y0;
     auto at = [&](int xx, int yy) { return double(in[std::size_t(yy) * w + xx]); };
     return (at(x0, y0) * (1 - ax) + at(x1, y0) * ax) * (1 - ay) + (at(x0, y1) * (1 - ax) + at(x1, y1) * ax) * ay;
+}
+
+// A cut made on a smaller copy, brought to the picture's size: where the copy's cells round
+// a pixel agree, their side; near the cut's edge, the side whose pixels nearby are nearer the
+// pixel's colour on average, so that the edge follows the picture's own.
+std::vector<std::uint8_t> BroughtUp(const std::vector<std::uint8_t>& cut, int cw, int ch, double scaleX, double scaleY,
+                                    const vcl::TBitmap& picture) {
+    constexpr int kReach = 3;
+    const int w = picture.Width(), h = picture.Height();
+    std::vector<double> share(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) share[std::size_t(y) * w + x] = Sample(cut, cw, ch, (x + 0.5) * scaleX, (y + 0.5) * scaleY);
+    std::vector<std::uint8_t> out(share.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = std::size_t(y) * w + x;
+            out[i] = share[i] >= 0.5;
+            if (share[i] <= 0.0 || share[i] >= 1.0) continue;
+            long sum[2][3] = {{0, 0, 0}, {0, 0, 0}}, n[2] = {0, 0};
+            for (int yy = std::max(0, y - kReach); yy <= std::min(h - 1, y + kReach); ++yy)
+                for (int xx = std::max(0, x - kReach); xx <= std::min(w - 1, x + kReach); ++xx) {
+                    const double s = share[std::size_t(yy) * w + xx];
+                    if (s > 0.0 && s < 1.0) continue;
+                    const int side = s >= 1.0;
+                    const std::uint8_t* p = picture.ScanLine(yy) + std::size_t(xx) * 3;
+                    for (int c = 0; c < 3; ++c) sum[side][c] += p[c];
+                    ++n[side];
+                }
+            if (!n[0] || !n[1]) continue;
+            const std::uint8_t* p = picture.ScanLine(y) + std::size_t(x) * 3;
+            double d[2] = {0, 0};
+            for (int side = 0; side < 2; ++side)
+                for (int c = 0; c < 3; ++c) {
+                    const double e = p[c] - double(sum[side][c]) / double(n[side]);
+                    d[side] += e * e;
+                }
+            out[i] = d[1] < d[0];
+        }
+    return out;
 }
 
 // The face region starting at the hairline: the lowest hair above each column of the middle of
@@ -208,17 +284,19 @@ void Darken(std::uint8_t* px) {
 
 std::optional<HeadPicture> HeadOnly(const vcl::TBitmap& crop, const FaceGeometry& face, FeatureDetector& detector) {
     if (crop.Empty()) return std::nullopt;
-    const Small small = Shrunk(crop);
+    const Small small = Shrunk(crop, kSegmentPixels);
     const int w = small.picture.Width(), h = small.picture.Height();
     const FaceGeometry f = face.Mapped(0, 0, small.scaleX, small.scaleY);
-    const HeadShape head(f), wide(f, 1.25);
-    std::vector<std::uint8_t> inHead = detector.Segment(small.picture, HeadGuess(head, wide, w, h));
-    if (inHead.empty()) return std::nullopt;
+    const Small coarse = Shrunk(small.picture, kHeadCutPixels);
+    const int cw = coarse.picture.Width(), ch = coarse.picture.Height();
+    const FaceGeometry fc = f.Mapped(0, 0, coarse.scaleX, coarse.scaleY);
+    std::vector<std::uint8_t> cut = detector.Segment(coarse.picture, HeadGuess(HeadShape(fc), HeadShape(fc, 1.25), cw, ch));
+    if (cut.empty()) return std::nullopt;
+    KeepJoined(cut, cw, ch, int(fc.centre.x), int(fc.centre.y));
+    std::vector<std::uint8_t> inHead = BroughtUp(cut, cw, ch, coarse.scaleX, coarse.scaleY, small.picture);
     KeepJoined(inHead, w, h, int(f.centre.x), int(f.centre.y));
-    const SkinColour skin(small.picture, head);
-    std::vector<std::uint8_t> hair =
-        detector.Segment(FaceAround(small.picture, head, inHead), HairGuess(small.picture, head, skin, inHead));
-    if (hair.empty()) hair.assign(inHead.size(), 0);
+    const HeadShape head(f);
+    const std::vector<std::uint8_t> hair = HairByColour(small.picture, head, SkinColour(small.picture, head), inHead);
 
     HeadPicture result{crop, UnderTheHair(f, hair, w, h).Mapped(0, 0, 1 / small.scaleX, 1 / small.scaleY)};
     vcl::TBitmap& out = result.picture;

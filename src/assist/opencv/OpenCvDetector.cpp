@@ -23,7 +23,7 @@ constexpr int kHintSide = 28;
 constexpr int kFeatureFaceWidth = 120;
 // Hits of the smile cascade that make a smile.
 constexpr int kSmileHits = 25;
-// Rounds of the segmentation's colour models: the cut hardly moves after these.
+// Rounds of the segmentation's colour models and cut: later ones hardly move it.
 constexpr int kSegmentRounds = 4;
 
 // Grey copy of a rectangle of the bitmap.
@@ -110,11 +110,17 @@ public:
             out |= guess[i] == Guess::SureOut || guess[i] == Guess::LikelyOut;
         }
         if (!in || !out) return {};
-        // The colour models start from a random clustering: the same start every time.
+        // The colour models start from a random clustering: the same start every time. The
+        // clustering is most of a round's cost again and the models hardly change with
+        // every pixel in it, so it sees every other row and column; the rounds see them all.
         cv::theRNG().state = 0x5157u;
         cv::Mat bgModel, fgModel;
         try {
-            cv::grabCut(bgr, mask, cv::Rect(), bgModel, fgModel, kSegmentRounds, cv::GC_INIT_WITH_MASK);
+            if (!Sampled(bgr, mask, bgModel, fgModel)) {
+                cv::theRNG().state = 0x5157u;
+                cv::grabCut(bgr, mask, cv::Rect(), bgModel, fgModel, 0, cv::GC_INIT_WITH_MASK);
+            }
+            cv::grabCut(bgr, mask, cv::Rect(), bgModel, fgModel, kSegmentRounds, cv::GC_EVAL);
         } catch (const cv::Exception&) {
             return {};
         }
@@ -124,6 +130,24 @@ public:
     }
 
 private:
+    // The colour models of the two sides from every other row and column of the picture;
+    // false when that leaves a side without a pixel.
+    static bool Sampled(const cv::Mat& bgr, const cv::Mat& mask, cv::Mat& bgModel, cv::Mat& fgModel) {
+        const int w = (bgr.cols + 1) / 2, h = (bgr.rows + 1) / 2;
+        cv::Mat picture(h, w, CV_8UC3), guess(h, w, CV_8UC1);
+        bool in = false, out = false;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                picture.at<cv::Vec3b>(y, x) = bgr.at<cv::Vec3b>(2 * y, 2 * x);
+                const std::uint8_t g = mask.at<std::uint8_t>(2 * y, 2 * x);
+                guess.at<std::uint8_t>(y, x) = g;
+                (g == cv::GC_FGD || g == cv::GC_PR_FGD ? in : out) = true;
+            }
+        if (!in || !out) return false;
+        cv::grabCut(picture, guess, cv::Rect(), bgModel, fgModel, 0, cv::GC_INIT_WITH_MASK);
+        return true;
+    }
+
     // The face cascade searched only round the faces a quicker cascade finds, at sizes near
     // theirs: most of a full search's time goes on the many small windows far from any face.
     // The boxes are the face cascade's own, as a full search would give them; nothing when the
