@@ -36,11 +36,13 @@ Small Shrunk(const vcl::TBitmap& crop, double pixels) {
         for (int x = 0; x < w; ++x) {
             const int x0 = x * crop.Width() / w, x1 = std::max(x0 + 1, (x + 1) * crop.Width() / w);
             int sum[3] = {0, 0, 0};
-            for (int yy = y0; yy < y1; ++yy)
-                for (int xx = x0; xx < x1; ++xx)
-                    for (int c = 0; c < 3; ++c) sum[c] += crop.ScanLine(yy)[xx * 3 + c];
+            for (int yy = y0; yy < y1; ++yy) {
+                const std::uint8_t* p = crop.ScanLine(yy) + std::size_t(x0) * 3;
+                for (int xx = x0; xx < x1; ++xx, p += 3) sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+            }
             const int n = (y1 - y0) * (x1 - x0);
-            for (int c = 0; c < 3; ++c) out.picture.ScanLine(y)[x * 3 + c] = std::uint8_t(sum[c] / n);
+            std::uint8_t* q = out.picture.ScanLine(y) + std::size_t(x) * 3;
+            for (int c = 0; c < 3; ++c) q[c] = std::uint8_t(sum[c] / n);
         }
     }
     return out;

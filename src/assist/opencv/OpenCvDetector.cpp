@@ -24,7 +24,7 @@ constexpr int kFeatureFaceWidth = 120;
 // Hits of the smile cascade that make a smile.
 constexpr int kSmileHits = 25;
 // Rounds of the segmentation's colour models and cut: later ones hardly move it.
-constexpr int kSegmentRounds = 4;
+constexpr int kSegmentRounds = 2;
 
 // Grey copy of a rectangle of the bitmap.
 cv::Mat GreyOf(const vcl::TBitmap& picture, const cv::Rect& area) {
