@@ -142,10 +142,10 @@ private:
 constexpr int kCrownPixels = 30;
 
 // The hair of the head: of the head outside the face and above the chin, what is coloured
-// more like the hair above the forehead than like the middle of the face. That hair is first
-// taken as what is not skin coloured there; with too little of it (a bald crown, a face cut at
-// the forehead) or of the face, that first take is the answer. Lone pixels either way are
-// evened out with their neighbours.
+// more like the hair above the forehead than like the middle of the face, lone pixels evened
+// out with their neighbours. The hair above the forehead is what is not skin coloured there.
+// None when there is too little of it (a bald crown, a face cut at the forehead) or of the
+// face: what is not skin coloured elsewhere may be the face in shade.
 std::vector<std::uint8_t> HairByColour(const vcl::TBitmap& picture, const HeadShape& head, const SkinColour& skin,
                                        const std::vector<std::uint8_t>& inHead) {
     const int w = picture.Width(), h = picture.Height();
@@ -166,14 +166,14 @@ std::vector<std::uint8_t> HairByColour(const vcl::TBitmap& picture, const HeadSh
             hair[i] = !skin.Like(p);
             if (hair[i] && y < f.Top()) crown.Add(p);
         }
-    if (crown.Size() >= kCrownPixels && face.Size() >= kCrownPixels)
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const std::size_t i = std::size_t(y) * w + x;
-                if (!maybe[i]) continue;
-                const std::uint8_t* p = picture.ScanLine(y) + std::size_t(x) * 3;
-                hair[i] = crown.Near(p) > face.Near(p);
-            }
+    if (crown.Size() < kCrownPixels || face.Size() < kCrownPixels) return std::vector<std::uint8_t>(maybe.size(), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = std::size_t(y) * w + x;
+            if (!maybe[i]) continue;
+            const std::uint8_t* p = picture.ScanLine(y) + std::size_t(x) * 3;
+            hair[i] = crown.Near(p) > face.Near(p);
+        }
     std::vector<std::uint8_t> out = hair;
     for (int y = 1; y + 1 < h; ++y)
         for (int x = 1; x + 1 < w; ++x) {

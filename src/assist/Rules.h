@@ -20,9 +20,9 @@ std::optional<vcl::TRect> FrameAroundFace(int photoWidth, int photoHeight, const
 
 // The crop as the framed open shows it: everything that is not the person's head (background,
 // neck, clothing) white, and the hair darkened so that a threshold takes all of it. The head
-// and its hair come from the detector's segmentation, started from the head's usual shape
-// round the face; the face region then starts at the hairline found. Nothing when the detector
-// cannot segment.
+// comes from the detector's segmentation, started from the head's usual shape round the face;
+// its hair is what is coloured like the hair above the forehead rather than like the face; the
+// face region then starts at the hairline found. Nothing when the detector cannot segment.
 struct HeadPicture {
     vcl::TBitmap picture;
     FaceGeometry face;

@@ -110,9 +110,9 @@ public:
             out |= guess[i] == Guess::SureOut || guess[i] == Guess::LikelyOut;
         }
         if (!in || !out) return {};
-        // The colour models start from a random clustering: the same start every time. The
-        // clustering is most of a round's cost again and the models hardly change with
-        // every pixel in it, so it sees every other row and column; the rounds see them all.
+        // The colour models start from a random clustering: the same start every time. It
+        // sees every other row and column (on all of them it costs about a round, and the
+        // models it starts hardly change); the rounds see every pixel.
         cv::theRNG().state = 0x5157u;
         cv::Mat bgModel, fgModel;
         try {
