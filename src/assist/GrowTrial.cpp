@@ -69,22 +69,17 @@ Box RegionBox(const std::vector<std::uint8_t>& labels, int w, const Box& within)
 // Only cells near the region can change (erosion takes region cells, dilation the white ones
 // within reach of the region), so only the box round it is looked at: region is a box that
 // holds every region cell.
-bool Pass(std::vector<std::uint8_t>& labels, int w, int h, std::uint8_t from, std::uint8_t by, const Box& region) {
-    if (region.Empty()) return false;
+void Pass(std::vector<std::uint8_t>& labels, int w, int h, std::uint8_t from, std::uint8_t by, const Box& region) {
+    if (region.Empty()) return;
     const Box near = region.Grown(kReach, w, h);
     const SquareCounts counts(labels, w, region.Grown(2 * kReach, w, h), by);
     const Box inner{std::max(kReach, near.x0), std::max(kReach, near.y0), std::min(w - kReach, near.x1),
                     std::min(h - kReach, near.y1)};
-    bool changed = false;
     for (int y = inner.y0; y < inner.y1; ++y)
         for (int x = inner.x0; x < inner.x1; ++x) {
             std::uint8_t& cell = labels[std::size_t(y) * w + x];
-            if (cell == from && counts.Around(x, y) > 0) {
-                cell = by;
-                changed = true;
-            }
+            if (cell == from && counts.Around(x, y) > 0) cell = by;
         }
-    return changed;
 }
 
 // Visits the 4-connected neighbours outward from start; take(j) marks cell j and says whether
@@ -143,9 +138,9 @@ Grown GrowBoxed(const TwoLevel& p, int seedX, int seedY) {
     std::vector<std::uint8_t> before;
     for (int round = 0; round < kRounds; ++round) {
         before = labels;
-        const bool eroded = Pass(labels, p.w, p.h, kRegion, kWhite, box);
-        const bool dilated = Pass(labels, p.w, p.h, kWhite, kRegion, box);
-        if ((!eroded && !dilated) || labels == before) break;
+        Pass(labels, p.w, p.h, kRegion, kWhite, box);  // erosion
+        Pass(labels, p.w, p.h, kWhite, kRegion, box);  // dilation
+        if (labels == before) break;
         // The dilation reaches at most this far beyond the box the round started from.
         box = RegionBox(labels, p.w, box.Grown(kReach, p.w, p.h));
     }

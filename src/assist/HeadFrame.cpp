@@ -163,8 +163,7 @@ std::vector<std::uint8_t> HairByColour(const vcl::TBitmap& picture, const HeadSh
             }
             if (head.InFace(x, y) || y > f.Chin()) continue;
             maybe[i] = 1;
-            hair[i] = !skin.Like(p);
-            if (hair[i] && y < f.Top()) crown.Add(p);
+            if (y < f.Top() && !skin.Like(p)) crown.Add(p);
         }
     if (crown.Size() < kCrownPixels || face.Size() < kCrownPixels) return std::vector<std::uint8_t>(maybe.size(), 0);
     for (int y = 0; y < h; ++y)

@@ -164,12 +164,13 @@ void ReadRows24(int fd, const Layout& l, std::uint8_t* bits, std::size_t rowByte
     }
 }
 
+// Pictures up to this size are read whole in one plain read.
+constexpr std::uint64_t kReadWholeUpTo = std::uint64_t(1) << 20;
+
 // All 24-bit rows. A large picture's memory is fresh, and the kernel clears each page when the
 // read first writes it, which costs more than the copy itself; from kReadInTwoFrom bytes on,
 // a second thread reads the second half of the rows, so both halves are cleared and filled at
 // once. Where no thread can be had, this thread reads it all.
-constexpr std::uint64_t kReadWholeUpTo = std::uint64_t(1) << 20;
-
 void ReadRows24(int fd, const Layout& l, TBitmap& bitmap) {
     const std::size_t rowBytes = bitmap.RowBytes();
     std::uint8_t* bits = bitmap.Bits();
