@@ -20,6 +20,8 @@ namespace vcl {
 namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
+// A reader's first fill: enough for any header, without copying a whole buffer for it.
+constexpr std::size_t kFirstFillBytes = 4 * 1024;
 
 // Bytes the simulated disk still takes; negative: no fault.
 std::int64_t g_diskRoom = -1;
@@ -202,8 +204,10 @@ void ByteReader::Close() {
 
 int ByteReader::Refill() {
     if (exhausted_) return kEndOfFile;
+    const std::size_t want = refilled_ ? kBufferBytes : kFirstFillBytes;
+    refilled_ = true;
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.get(), kBufferBytes);
+        const ssize_t n = ::read(fd_, buffer_.get(), want);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {  // end of file, or a read error: like the C library, both end the stream
             exhausted_ = true;
@@ -216,10 +220,29 @@ int ByteReader::Refill() {
     }
 }
 
+std::size_t ByteReader::ReadPastBuffer(std::uint8_t* out, std::size_t n) {
+    std::size_t got = 0;
+    while (got < n && !exhausted_) {
+        const ssize_t r = ::read(fd_, out + got, n - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {  // as in Refill
+            exhausted_ = true;
+            break;
+        }
+        got += std::size_t(r);
+    }
+    return got;
+}
+
 std::size_t ByteReader::Read(std::uint8_t* out, std::size_t n) {
     std::size_t got = 0;
     while (got < n) {
         if (pos_ == end_) {
+            // A long stretch goes from the file straight to the caller, not through the buffer.
+            if (n - got >= kBufferBytes / 2) {
+                got += ReadPastBuffer(out + got, n - got);
+                break;
+            }
             const int first = Refill();
             if (first == kEndOfFile) break;
             out[got++] = std::uint8_t(first);
@@ -253,6 +276,12 @@ void ByteWriter::Fail() {
 }
 
 void ByteWriter::Write(const std::uint8_t* data, std::size_t n) {
+    // A stretch longer than the buffer goes to the file as it is, after what is buffered.
+    if (capacity_ > 0 && n >= capacity_) {
+        Flush();
+        if (!WriteToDisk(file_->Fd(), data, n)) Fail();
+        return;
+    }
     while (n > 0) {
         if (used_ == capacity_) Flush();
         const std::size_t take = std::min(n, capacity_ - used_);

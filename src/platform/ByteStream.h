@@ -88,6 +88,8 @@ public:
 
 private:
     int Refill();
+    // Reads up to n bytes past the buffer straight into out; fewer only at the end.
+    std::size_t ReadPastBuffer(std::uint8_t* out, std::size_t n);
 
     std::string path_;
     int fd_ = -1;
@@ -96,6 +98,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool exhausted_ = false;
+    bool refilled_ = false;  // the first fill is short: most files read this way are read for their header
 };
 
 // A file written one byte at a time, buffered, no text translation. The bytes go to a

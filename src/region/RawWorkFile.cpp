@@ -32,15 +32,24 @@ RawHeader ReadWorkFileHeader(vcl::ByteReader& file) {
 // A pixel row of a work file is read whole, not a byte at a time through the stream.
 constexpr std::size_t kRowBytes = std::size_t(kWorkWidth) * 3;
 
+// Rows go through the grid eight at a time: a grid column's cells lie side by side, so each
+// column then takes eight neighbouring cells at once instead of one cell per row.
+constexpr int kBlockRows = 8;
+static_assert(kWorkHeight % kBlockRows == 0);
+
 void ReadMask(vcl::ByteReader& file, Grid& grid) {
-    std::array<std::uint8_t, kRowBytes> row;
-    for (int y = 0; y < kWorkHeight; ++y) {
-        const std::size_t got = file.Read(row.data(), kRowBytes);
+    // All rows in one read; a file cut short leaves the rest unread.
+    static thread_local std::array<std::uint8_t, kRowBytes * kWorkHeight> rows;
+    const std::size_t got = file.Read(rows.data(), rows.size());
+    for (int y0 = 0; y0 < kWorkHeight; y0 += kBlockRows) {
         for (int x = 0; x < kWorkWidth; ++x) {
-            // A cell takes the last of its three bytes; past the end of a file cut short, the
-            // end-of-file mark, as reading byte by byte gives it.
-            const std::size_t at = std::size_t(x) * 3 + 2;
-            grid[std::size_t(x)][std::size_t(y)] = at < got ? std::int32_t(row[at]) : vcl::ByteReader::kEndOfFile;
+            std::int32_t* cells = grid[std::size_t(x)].data() + y0;
+            for (int r = 0; r < kBlockRows; ++r) {
+                // A cell takes the last of its three bytes; past the end of a file cut short,
+                // the end-of-file mark, as reading byte by byte gives it.
+                const std::size_t at = std::size_t(y0 + r) * kRowBytes + std::size_t(x) * 3 + 2;
+                cells[r] = at < got ? std::int32_t(rows[at]) : vcl::ByteReader::kEndOfFile;
+            }
         }
     }
 }
@@ -48,11 +57,15 @@ void ReadMask(vcl::ByteReader& file, Grid& grid) {
 void AppendLabels(std::vector<std::uint8_t>& file, const Grid& grid) {
     const std::size_t start = file.size();
     file.resize(start + kRowBytes * kWorkHeight);
-    for (int y = 0; y < kWorkHeight; ++y) {
-        std::uint8_t* row = file.data() + start + std::size_t(y) * kRowBytes;
+    for (int y0 = 0; y0 < kWorkHeight; y0 += kBlockRows) {
+        std::uint8_t* rows = file.data() + start + std::size_t(y0) * kRowBytes;
         for (int x = 0; x < kWorkWidth; ++x) {
-            const auto low = std::uint8_t(grid[std::size_t(x)][std::size_t(y)] & 0xFF);
-            row[std::size_t(x) * 3] = row[std::size_t(x) * 3 + 1] = row[std::size_t(x) * 3 + 2] = low;
+            const std::int32_t* cells = grid[std::size_t(x)].data() + y0;
+            for (int r = 0; r < kBlockRows; ++r) {
+                const auto low = std::uint8_t(cells[r] & 0xFF);
+                std::uint8_t* pixel = rows + r * kRowBytes + std::size_t(x) * 3;
+                pixel[0] = pixel[1] = pixel[2] = low;
+            }
         }
     }
 }

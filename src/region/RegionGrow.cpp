@@ -1,7 +1,6 @@
 #include "RegionGrow.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "IntegerText.h"
@@ -22,22 +21,17 @@ namespace {
 // File rows go bottom first, so grid row y is picture row (kWorkHeight - 1) - y.
 constexpr int kLastRow = kWorkHeight - 1;
 
-// The grey labels of the picture in colour: 0 white, 128 black. Each pixel's colour follows
-// from its own label alone, so it is done in place; a row is taken for writing only when
-// something in it changes.
+// The grey labels of the picture in colour: 0 white, 128 black, other greys as they are. Every
+// pixel of the labels picture is grey (its three bytes alike), so each byte follows from itself
+// alone: a plain byte map over each row, with no pixel to look at whole.
 void RecolourLabels(vcl::TBitmap& picture) {
-    const vcl::TBitmap& labels = picture;
-    for (int y = 0; y < labels.Height(); ++y) {
-        const std::uint8_t* p = labels.ScanLine(y);
-        std::uint8_t* row = nullptr;
-        for (int x = 0; x < labels.Width(); ++x, p += 3) {
-            if (p[0] != p[1] || p[1] != p[2] || (p[0] != 0 && p[0] != 128)) continue;
-            if (!row) {
-                row = picture.ScanLine(y);
-                p = row + std::size_t(x) * 3;  // the same row, now the writable one
-            }
-            const std::uint8_t colour = p[0] == 0 ? 0xFF : 0x00;
-            std::memset(row + std::size_t(x) * 3, colour, 3);
+    const std::size_t rowBytes = std::size_t(picture.Width()) * 3;
+    for (int y = 0; y < picture.Height(); ++y) {
+        std::uint8_t* row = picture.ScanLine(y);
+        for (std::size_t i = 0; i < rowBytes; ++i) {
+            const std::uint8_t b = row[i];
+            const std::uint8_t black = b == 128 ? 0xFF : 0x00, white = b == 0 ? 0xFF : 0x00;
+            row[i] = std::uint8_t((b & ~black) | white);
         }
     }
 }

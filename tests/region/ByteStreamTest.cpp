@@ -151,3 +151,77 @@ TEST(ByteStream, AWriteAfterCloseFailsInsteadOfVanishing) {
     EXPECT_EQ(MessageOf([&] { w.WriteByte(1); }), "Cannot create file " + host);
     EXPECT_EQ(FileBytes(host), std::vector<std::uint8_t>{9});
 }
+
+// Reads of any length, mixed with single bytes, give the bytes in order and stop where the
+// file ends: short reads go through the buffer, long ones past it, and the first fill is short.
+TEST(ByteStream, StretchesOfAnyLengthReadAsSingleBytesWould) {
+    qv::test::TempRoot root;
+    const fs::path p = root.Path() / "in.bin";
+    const auto bytes = Pattern(200000);
+    Put(p, bytes);
+    const std::vector<std::vector<std::size_t>> plans = {
+        {54, 101760},               // a work file's header, then every row at once
+        {1, 4095, 1, 70000},        // across the end of the short first fill, then past the buffer
+        {100000, 3, 200000},        // long, short, then past the end of the file
+        {65536, 65536, 65536, 65536},
+    };
+    for (const auto& plan : plans) {
+        ByteReader r(p.string());
+        std::vector<std::uint8_t> got;
+        bool single = true;  // every other step is single bytes, one call each
+        for (std::size_t n : plan) {
+            const std::size_t from = got.size();
+            if (single) {
+                for (std::size_t i = 0; i < n; ++i)
+                    if (const int b = r.ReadByte(); b != ByteReader::kEndOfFile) got.push_back(std::uint8_t(b));
+            } else {
+                got.resize(from + n);
+                got.resize(from + r.Read(got.data() + from, n));
+            }
+            single = !single;
+        }
+        const std::size_t total = std::min<std::size_t>(bytes.size(), [&] {
+            std::size_t s = 0;
+            for (std::size_t n : plan) s += n;
+            return s;
+        }());
+        EXPECT_EQ(got, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(total))) << plan.size();
+        std::uint8_t more = 0;
+        if (total == bytes.size()) {
+            EXPECT_EQ(r.Read(&more, 1), 0u);
+            EXPECT_EQ(r.ReadByte(), ByteReader::kEndOfFile);
+        }
+    }
+}
+
+// Long stretches go to the file without the buffer, in order with the single bytes around them,
+// and a disk that fills up during one still leaves the previous file.
+TEST(ByteStream, LongStretchesWriteInOrderAndFailWholly) {
+    qv::test::TempRoot root;
+    const fs::path p = root.Path() / "out.bin";
+    const auto bytes = Pattern(250000);
+    {
+        ByteWriter w(p.string());
+        w.WriteByte(bytes[0]);
+        w.Write(bytes.data() + 1, 99999);     // past the buffer, after a buffered byte
+        w.Write(bytes.data() + 100000, 10);   // buffered again
+        w.Write(bytes.data() + 100010, 149990);
+        w.Close();
+    }
+    EXPECT_EQ(FileBytes(p), bytes);
+
+    const auto old = Pattern(5000);
+    for (std::int64_t room : {std::int64_t(0), std::int64_t(50000)}) {
+        Put(p, old);
+        DiskFull full(room);
+        EXPECT_EQ(MessageOf([&] {
+                      ByteWriter w(p.string());
+                      w.Write(bytes.data(), 100000);
+                      w.Close();
+                  }),
+                  "Cannot create file " + p.string())
+            << room;
+        EXPECT_EQ(FileBytes(p), old) << room;
+        EXPECT_EQ(Leftovers(root.Path(), 2), 0) << room;
+    }
+}
