@@ -1,6 +1,7 @@
 #include "ByteStream.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,8 +68,19 @@ int OpenRegularFile(const std::string& hostPath, std::int64_t& size, KnownAs kno
 
 namespace {
 
+// The process's own ids, asked once (each ask is a system call, and every file replaced asks
+// several times): this program never changes its credentials.
+uid_t EffectiveUser() {
+    static const uid_t id = ::geteuid();
+    return id;
+}
+gid_t EffectiveGroup() {
+    static const gid_t id = ::getegid();
+    return id;
+}
+
 bool InGroup(gid_t gid) {
-    if (gid == ::getegid()) return true;
+    if (gid == EffectiveGroup()) return true;
     const int count = ::getgroups(0, nullptr);
     if (count <= 0) return false;
     std::vector<gid_t> groups(std::size_t(count), 0);
@@ -78,20 +90,27 @@ bool InGroup(gid_t gid) {
 
 // Whether the owner, group or others bits that apply to this process allow writing.
 bool ModeAllowsWriting(const struct stat& st) {
-    if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) != 0;
+    if (st.st_uid == EffectiveUser()) return (st.st_mode & S_IWUSR) != 0;
     if (InGroup(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
     return (st.st_mode & S_IWOTH) != 0;
 }
 
+// Set in a forked child, so that it seeds afresh.
+bool g_reseed = true;
+void ReseedAfterFork() { g_reseed = true; }
+
 // Six characters for a temporary name, different on every call. Seeded afresh in a forked
-// process, so copies of one program writing into one folder do not try the same names in turn.
+// process, so copies of one program writing into one folder do not try the same names in turn
+// (told by a fork handler: asking the process id on every call would cost a system call).
 std::string TempSuffix() {
     static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static const bool watchingForks = ::pthread_atfork(nullptr, nullptr, ReseedAfterFork) == 0;
     static pid_t seededFor = 0;
     static std::uint64_t state = 0;
-    if (const pid_t self = ::getpid(); self != seededFor) {
-        seededFor = self;
-        state = std::uint64_t(self) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(std::time(nullptr));
+    if (g_reseed || (!watchingForks && ::getpid() != seededFor)) {
+        g_reseed = false;
+        seededFor = ::getpid();
+        state = std::uint64_t(seededFor) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(std::time(nullptr));
     }
     state = state * 6364136223846793005ull + 1442695040888963407ull;
     std::uint64_t bits = state >> 16;
@@ -128,7 +147,7 @@ bool CheckedTarget(const std::string& hostPath, struct stat& st) {
         throw EPlatformError(msg::CannotCreate(hostPath));
     }
     if (!S_ISREG(st.st_mode) || !ModeAllowsWriting(st)) throw EPlatformError(msg::CannotCreate(hostPath));
-    if (::geteuid() != 0 && ::faccessat(AT_FDCWD, hostPath.c_str(), W_OK, AT_EACCESS) != 0)
+    if (EffectiveUser() != 0 && ::faccessat(AT_FDCWD, hostPath.c_str(), W_OK, AT_EACCESS) != 0)
         throw EPlatformError(msg::CannotCreate(hostPath));
     return true;
 }
@@ -157,7 +176,7 @@ FileReplacement::FileReplacement(const std::string& hostPath) : target_(hostPath
         if ((::fstat(fd_, &made) != 0 || (made.st_mode & 07777) != (st.st_mode & 07777)) &&
             ::fchmod(fd_, st.st_mode & 07777) != 0)
             Fail();
-        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) (void)!::fchown(fd_, st.st_uid, st.st_gid);
+        if (st.st_uid != EffectiveUser() || st.st_gid != EffectiveGroup()) (void)!::fchown(fd_, st.st_uid, st.st_gid);
     }
 }
 

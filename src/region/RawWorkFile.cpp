@@ -1,6 +1,7 @@
 #include "RawWorkFile.h"
 
 #include <array>
+#include <cstring>
 
 #include "image/WorkFiles.h"
 #include "platform/Errors.h"
@@ -62,9 +63,15 @@ void AppendLabels(std::vector<std::uint8_t>& file, const Grid& grid) {
         for (int x = 0; x < kWorkWidth; ++x) {
             const std::int32_t* cells = grid[std::size_t(x)].data() + y0;
             for (int r = 0; r < kBlockRows; ++r) {
-                const auto low = std::uint8_t(cells[r] & 0xFF);
+                const auto low = std::uint32_t(cells[r] & 0xFF);
                 std::uint8_t* pixel = rows + r * kRowBytes + std::size_t(x) * 3;
-                pixel[0] = pixel[1] = pixel[2] = low;
+                if (x + 1 < kWorkWidth) {
+                    // One store of four bytes: the fourth is the next pixel's, written next.
+                    const std::uint32_t four = low * 0x01010101u;
+                    std::memcpy(pixel, &four, 4);
+                } else {
+                    pixel[0] = pixel[1] = pixel[2] = std::uint8_t(low);
+                }
             }
         }
     }
