@@ -81,15 +81,19 @@ void Pass(Columns& from, Columns& towards, const Column& inner) {
     }
 }
 
-// Bit i set where cells[i] == value, for the n (a multiple of 4, at most 64) cells from cells.
+// Bit i set where cells[i] == value, for the n (a multiple of 16, at most 64) cells from cells.
 std::uint64_t BitsEqual(const std::int32_t* cells, int n, std::int32_t value) {
     std::uint64_t bits = 0;
 #if defined(__SSE2__)
+    // Sixteen cells to one mask: the four comparisons are narrowed to bytes first, so the bits
+    // come out in one step instead of a shift and an or per four cells.
     const __m128i want = _mm_set1_epi32(value);
-    for (int i = 0; i < n; i += 4) {
-        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i));
-        const int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, want)));
-        bits |= std::uint64_t(mask) << i;
+    const auto equal = [&](int at) {
+        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at)), want);
+    };
+    for (int i = 0; i < n; i += 16) {
+        const __m128i low = _mm_packs_epi32(equal(i), equal(i + 4)), high = _mm_packs_epi32(equal(i + 8), equal(i + 12));
+        bits |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_packs_epi16(low, high)))) << i;
     }
 #else
     for (int i = 0; i < n; ++i) bits |= std::uint64_t(cells[i] == value) << i;
@@ -99,7 +103,7 @@ std::uint64_t BitsEqual(const std::int32_t* cells, int n, std::int32_t value) {
 
 // The cells of one column as bit sets: those labelled region and those labelled white.
 void ToBits(const std::array<std::int32_t, kGridHeight>& cells, Column& region, Column& white) {
-    static_assert(kWorkHeight % 4 == 0);
+    static_assert(kWorkHeight % 16 == 0);
     for (int w = 0; w < kWords; ++w) {
         const int y0 = w * 64, n = std::min(kWorkHeight, y0 + 64) - y0;
         region[w] = BitsEqual(cells.data() + y0, n, kRegion);
