@@ -1,12 +1,34 @@
 #include "SeedFill.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qv {
 
 namespace {
+
 constexpr std::int32_t kRegion = 128;
+
+// The first cell from `from` on, before `end`, that is open (0); `end` when none is. Most cells
+// looked at beside a run are already in the region: they are passed over four at a time.
+int FirstOpen(const std::int32_t* cells, int from, int end) {
+#if defined(__SSE2__)
+    const __m128i open = _mm_setzero_si128();
+    for (; from + 4 <= end; from += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + from));
+        if (const int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, open))); mask != 0)
+            return from + std::countr_zero(unsigned(mask));
+    }
+#endif
+    while (from < end && cells[from] != 0) ++from;
+    return from;
+}
+
 }  // namespace
 
 // Fills a run of a grid column at a time (a column's cells lie side by side in memory). A cell
@@ -28,18 +50,15 @@ void SeedFill(Grid& grid, int x, int y, int maskWidth, int maskHeight) {
     // The open cells of column nx beside the run lo..hi: the first of each stretch is pushed,
     // the rest are reached from it going up, except above lastY, where going up is not allowed.
     const auto besides = [&](int nx, int lo, int hi) {
-        auto& column = grid[std::size_t(nx)];
-        bool stretch = false;
-        for (int cy = lo; cy <= hi; ++cy) {
-            auto& cell = column[std::size_t(cy)];
-            if (cell != 0) {
-                stretch = false;
-                continue;
-            }
-            if (stretch && cy <= lastY) continue;
-            stretch = true;
-            cell = kRegion;
+        std::int32_t* column = grid[std::size_t(nx)].data();
+        int cy = lo;
+        for (;;) {
+            cy = FirstOpen(column, cy, hi + 1);
+            if (cy > hi) return;
+            column[cy] = kRegion;
             stack.push_back({nx, cy});
+            ++cy;
+            while (cy <= hi && cy <= lastY && column[cy] == 0) ++cy;
         }
     };
     while (!stack.empty()) {
