@@ -28,7 +28,9 @@ std::vector<std::uint8_t> Encode(const TBitmap& bitmap) {
     // The file size field is 32 bits; kMaxPixels keeps real pictures well below it.
     if (imageSize + kHeader > 0xFFFFFFFFull) RaiseInvalidBitmap();
 
-    std::vector<std::uint8_t> out(std::size_t(kHeader + imageSize), 0);
+    // Built by appending: a vector sized first would clear every byte the rows then overwrite.
+    std::vector<std::uint8_t> out(kHeader, 0);
+    out.reserve(std::size_t(kHeader + imageSize));
     std::uint8_t* h = out.data();
     h[0] = 'B';
     h[1] = 'M';
@@ -44,10 +46,11 @@ std::vector<std::uint8_t> Encode(const TBitmap& bitmap) {
 
     const std::size_t rowBytes = bitmap.RowBytes();
     const std::uint8_t* src = bitmap.Bits();
-    std::uint8_t* dst = out.data() + kHeader;
+    const std::size_t padding = std::size_t(rowSize) - rowBytes;
     for (std::uint64_t stored = 0; stored < height; ++stored) {
-        const std::uint64_t row = height - 1 - stored;  // bottom row first
-        std::memcpy(dst + stored * rowSize, src + row * rowBytes, rowBytes);
+        const std::uint8_t* row = src + (height - 1 - stored) * rowBytes;  // bottom row first
+        out.insert(out.end(), row, row + rowBytes);
+        out.insert(out.end(), padding, 0);
     }
     return out;
 }
