@@ -11,6 +11,7 @@
 #include "platform/BmpCodec.h"
 #include "platform/ByteStream.h"
 #include "platform/Errors.h"
+#include "platform/FileBytes.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
 
@@ -72,14 +73,13 @@ void RegionGrow(vcl::TEdit& seedX, vcl::TEdit& seedY, vcl::TImage& work, SharedS
         SmoothRegion(state.RegionGrid, state.ScratchGrid, kSmoothingRounds);
 
         vcl::ByteReader header(vcl::HostPath(kBinarisationFileUpper));
-        vcl::ByteWriter out(regionPath);
         written.reserve(std::size_t(kRawFileBytes));
         for (int i = 0; i < kRawHeaderBytes; ++i) written.push_back(std::uint8_t(header.ReadByte()));
         AppendLabels(written, state.RegionGrid);
-        out.Write(written.data(), written.size());
         header.Close();
         mask.Close();
-        out.Close();  // complete on disk before the pane shows it
+        // Complete on disk before the pane shows it.
+        vcl::WriteFileBytes(regionPath, written.data(), written.size(), vcl::ReplaceMode::Swap);
     }
 
     // The pane shows the file just written, decoded from the bytes that went into it: what
@@ -88,7 +88,7 @@ void RegionGrow(vcl::TEdit& seedX, vcl::TEdit& seedY, vcl::TImage& work, SharedS
     (void)work.Canvas();  // the pane holds a bitmap, or this fails as drawing on it would
     RecolourLabels(work.PictureBitmap());
     work.PictureChanged();
-    vcl::SaveBitmapFile(work.PictureBitmap(), regionPath, vcl::ReplaceMode::Atomic);
+    vcl::SaveBitmapFile(work.PictureBitmap(), regionPath, vcl::ReplaceMode::Swap);
 }
 
 }  // namespace qv
