@@ -255,8 +255,8 @@ void BM_ScrollScriptAgainstPlainLoop(benchmark::State& state) {
 BENCHMARK(BM_ScrollScriptAgainstPlainLoop)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A long session: 100,000 events (threshold changes, pointer moves, seeds and grows, now and
-// then an undo and a redo) under the 256 MB cap; the time per event in the first and the last
-// tenth, and the peak resident memory.
+// then an undo and a redo) under the 256 MB cap; the time per event in each tenth (the first
+// and the last compared), and the peak resident memory.
 void BM_LongSession(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
@@ -264,6 +264,7 @@ void BM_LongSession(benchmark::State& state) {
         bench::ResetPeak();
         constexpr int kEvents = 100000, kTenth = kEvents / 10;
         double first = 0, last = 0;
+        double tenths[10] = {};
         for (int i = 0; i < kEvents; ++i) {
             const auto t0 = Clock::now();
             switch (i % 10) {
@@ -287,9 +288,12 @@ void BM_LongSession(benchmark::State& state) {
                     }
             }
             const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
+            tenths[i / kTenth] += dt;
             if (i < kTenth) first += dt;
             if (i >= kEvents - kTenth) last += dt;
         }
+        // Every tenth too: one slow stretch of the disk moves the first or the last alone.
+        for (int t = 0; t < 10; ++t) state.counters["tenth" + std::to_string(t + 1) + "_us"] = tenths[t] / kTenth * 1e6;
         state.counters["first_tenth_us"] = first / kTenth * 1e6;
         state.counters["last_tenth_us"] = last / kTenth * 1e6;
         state.counters["last_over_first"] = first > 0 ? last / first : 0;
