@@ -54,7 +54,10 @@ std::string SeedOutsideGridMessage(std::int32_t x, std::int32_t y) {
 
 void RegionGrow(vcl::TEdit& seedX, vcl::TEdit& seedY, vcl::TImage& work, SharedState& state) {
     const std::string regionPath = vcl::HostPath(kRegionFile);
-    std::vector<std::uint8_t> written;  // the region file's bytes
+    // The region file's bytes, in room kept from the last press: fresh room of this size may
+    // come from the kernel, its every page faulted in anew.
+    static thread_local std::vector<std::uint8_t> written;
+    written.clear();
     {
         vcl::ByteReader mask(vcl::HostPath(kBinarisationFile));
         ReadWorkFileHeader(mask);
