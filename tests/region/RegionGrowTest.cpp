@@ -1,6 +1,8 @@
 // Region grow end to end on its panes and work files: the region it leaves, the raw file
 // layout, the mask bounds, and every way it stops without writing.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -186,6 +188,34 @@ TEST_F(RegionGrowTest, ASeedBeyondTheMaskButInsideTheGridFillsOnlyTheGrid) {
     EXPECT_EQ(s.RegionGrid[0][160], 128);
     EXPECT_EQ(s.RegionGrid[211][159], 255);
     EXPECT_TRUE(SamePixels(p.work.Picture().Bitmap(), TBitmap(212, 160)));
+}
+
+// The region file is replaced whole on every press: whoever still holds the previous one reads
+// it as it was, and the folder shows no file but the work files (a spare, where one is kept,
+// is hidden).
+TEST_F(RegionGrowTest, AHolderOfThePreviousRegionFileKeepsItsContent) {
+    WriteMask(HairMask());
+    p.Seed(60, 50);
+    Grow();
+    const auto first = FileBytes(regionFile);
+    const int fd = ::open(regionFile.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (int y : {40, 50, 60}) {  // each press writes the file twice
+        p.Seed(60, y);
+        Grow();
+    }
+    WriteMask(TBitmap(212, 160));  // all white: no region, another file
+    p.Seed(60, 50);
+    Grow();
+    std::vector<std::uint8_t> held(first.size() + 1);
+    held.resize(ReadFully(fd, held.data(), held.size()));
+    ::close(fd);
+    EXPECT_EQ(held, first);
+    EXPECT_NE(FileBytes(regionFile), first);
+    for (const auto& e : fs::directory_iterator(fs::path(regionFile).parent_path())) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name == "2.bmp" || name == "3.bmp" || name[0] == '.') << name;
+    }
 }
 
 TEST_F(RegionGrowTest, StopsWithItsMessageAndWritesNothing) {
