@@ -6,9 +6,10 @@
 //   hair IoU        black pixels against the hair mask;
 //   hair precision  share of the black pixels on the hair mask widened by 2 pixels.
 // Usage: quality_cartoon [--out FOLDER] [--only NAME] [--docs FOLDER]: the first FOLDER receives
-// each variation's working picture, combined face and cartoon; NAME limits the run to one
-// portrait; the docs FOLDER receives the README's pictures (assistant-astronaut.png, the photo
-// beside its cartoon, and assistant-portraits.png, the three portraits and their cartoons).
+// each variation's working picture, combined face, cartoon and a picture of where its scores
+// come from; NAME limits the run to one portrait; the docs FOLDER receives the README's pictures
+// (assistant-astronaut.png, the photo beside its cartoon, and assistant-portraits.png, the three
+// portraits and their cartoons).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -223,6 +224,29 @@ Scores Score(const TBitmap& face, const vcl::TRect& frame, const Portrait& p) {
     return s;
 }
 
+// Where the scores come from, in working pixels: skin on both sides yellow, only in the mask
+// red, only in the cartoon blue; black on the hair black, black off it magenta, hair left
+// white grey.
+TBitmap ScorePicture(const TBitmap& face, const vcl::TRect& frame, const Portrait& p) {
+    const Mask hair = ToWork(p.hair, frame), skin = ToWork(p.skin, frame), wide = Widened(hair, 2);
+    TBitmap out(qv::kWorkWidth, qv::kWorkHeight);
+    for (int y = 0; y < qv::kWorkHeight; ++y)
+        for (int x = 0; x < qv::kWorkWidth; ++x) {
+            const std::uint8_t* px = face.ScanLine(y) + x * 3;
+            const bool isSkin = (px[2] == 252 && px[1] == 241 && px[0] == 160) || (px[2] == 255 && px[1] == 255 && px[0] == 0);
+            const bool isBlack = px[0] == 0 && px[1] == 0 && px[2] == 0;
+            std::uint8_t c[3] = {255, 255, 255};  // blue, green, red
+            auto set = [&](int b, int g, int r) { c[0] = std::uint8_t(b), c[1] = std::uint8_t(g), c[2] = std::uint8_t(r); };
+            if (isBlack) wide.At(x, y) ? set(0, 0, 0) : set(255, 0, 255);
+            else if (hair.At(x, y)) set(170, 170, 170);
+            if (isSkin && skin.At(x, y)) set(0, 230, 255);
+            else if (skin.At(x, y) && !isBlack) set(0, 0, 230);
+            else if (isSkin) set(230, 80, 0);
+            std::memcpy(out.ScanLine(y) + x * 3, c, 3);
+        }
+    return out;
+}
+
 // --- the cartoons --------------------------------------------------------------------------
 
 struct Made {
@@ -375,6 +399,7 @@ int main(int argc, char** argv) {
                 vcl::SavePictureFile(m.face, stem + ".face.png");
                 vcl::SavePictureFile(m.cartoon, stem + ".png");
                 vcl::SavePictureFile(m.opened, stem + ".opened.png");
+                vcl::SavePictureFile(ScorePicture(m.face, m.frame, p), stem + ".score.png");
             }
         }
     }
