@@ -89,6 +89,7 @@ const assist::FaceGeometry* Assistant::SourceFace() {
     const std::uint64_t revision = form_.Image1->Revision();
     if (!faceCached_ || faceRevision_ != revision) {
         face_ = assist::FindFace(form_.Image1->Picture().Bitmap(), *assist::Detector());
+        outline_.reset();
         look_.reset();
         faceRevision_ = revision;
         faceCached_ = true;
@@ -96,7 +97,7 @@ const assist::FaceGeometry* Assistant::SourceFace() {
     return face_ ? &*face_ : nullptr;
 }
 
-std::optional<assist::FaceGeometry> Assistant::WorkFace() {
+std::optional<assist::FaceGeometry> Assistant::WorkFace(bool outline) {
     const TBitmap* source = form_.Image1->Picture().BitmapOrNull();
     if (!source || source->Empty()) {
         Say(kNoPhotoMessage);
@@ -111,6 +112,7 @@ std::optional<assist::FaceGeometry> Assistant::WorkFace() {
         Say(kNoFaceMessage);
         return std::nullopt;
     }
+    if (outline && outline_) face = &*outline_;
     // Open resamples the source pane's picture to the working size.
     return face->Mapped(0, 0, double(kWorkWidth) / source->Width(), double(kWorkHeight) / source->Height());
 }
@@ -140,7 +142,7 @@ bool Assistant::Frame(bool cleanRoad) {
     assist::FaceGeometry cropFace = frame ? face->Mapped(frame->Left, frame->Top, 1, 1) : *face;
     std::optional<assist::HeadPicture> head =
         assist::HeadOnly(frame ? assist::CropBitmap(photo, *frame) : photo, cropFace, *assist::Detector());
-    if (!head && frame) head = assist::HeadPicture{assist::CropBitmap(photo, *frame), cropFace};
+    if (!head && frame) head = assist::HeadPicture{assist::CropBitmap(photo, *frame), cropFace, cropFace};
     std::string openPath = photoPath;
     if (head) {
         openPath = HostPath(kFrameFile);
@@ -160,6 +162,7 @@ bool Assistant::Frame(bool cleanRoad) {
 
     // The face is known in the opened picture already.
     face_ = cropFace;
+    outline_ = head ? std::optional(head->outline) : std::nullopt;
     // The clothing is looked for in the photo, before the framed open whitens it.
     look_ = assist::LookAtFace(photo, *face, *assist::Detector());
     faceRevision_ = form_.Image1->Revision();
@@ -194,7 +197,7 @@ bool Assistant::Seed() {
 }
 
 bool Assistant::Outline() {
-    const std::optional<assist::FaceGeometry> face = WorkFace();
+    const std::optional<assist::FaceGeometry> face = WorkFace(true);
     if (!face) return false;
     const TBitmap* feature = form_.Image2->Picture().BitmapOrNull();
     if (!feature || feature->Empty()) return Say(kNoPhotoMessage);

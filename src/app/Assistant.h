@@ -74,7 +74,8 @@ private:
     void CleanRoad();
     const assist::FaceGeometry* SourceFace();
     // The same face in working-picture pixels (the source pane resampled to 212 x 160).
-    std::optional<assist::FaceGeometry> WorkFace();
+    // The outline's face instead when the framed open fitted one to the skin.
+    std::optional<assist::FaceGeometry> WorkFace(bool outline = false);
     bool Say(const std::string& text);  // a plain message; returns false
     vcl::TForm& Form(const std::string& name);
 
@@ -97,6 +98,7 @@ private:
     std::uint64_t faceRevision_ = 0;  // source pane revision the cached face belongs to
     bool faceCached_ = false;
     std::optional<assist::FaceGeometry> face_;
+    std::optional<assist::FaceGeometry> outline_;  // face_ as wide as its skin, from the framed open
     std::optional<assist::FaceLook> look_;  // of the photo the cached face was found in
     FreshStart fresh_;
 };

@@ -95,6 +95,14 @@ public:
         return std::abs(v[1] - mid_[1]) <= 3 * spread_[1] + 4 && std::abs(v[2] - mid_[2]) <= 3 * spread_[2] + 4 &&
                std::abs(v[0] - mid_[0]) <= 3 * spread_[0] + 12;
     }
+    // The face's colour differences whatever the light: skin in shade too.
+    bool LikeInShade(const std::uint8_t* p) const {
+        if (!known_) return false;
+        int v[3];
+        Channels(p, v);
+        return std::abs(v[1] - mid_[1]) <= 3 * spread_[1] + 4 && std::abs(v[2] - mid_[2]) <= 3 * spread_[2] + 4 &&
+               v[0] >= mid_[0] / 3;
+    }
 
 private:
     static void Channels(const std::uint8_t* p, int v[3]) {
@@ -275,6 +283,52 @@ FaceGeometry UnderTheHair(const FaceGeometry& f, const std::vector<std::uint8_t>
     return g;
 }
 
+// The face as wide as its skin: on each row from halfway between the eyes and the mouth down to
+// the mouth (below the ears), the run of head pixels through the face's middle that are not hair
+// and have the skin's colour in light or shade (gaps of a pixel or two bridged), each run's half
+// width stretched to the ellipse's widest; the median over the rows, the face's centre between
+// the runs' middles. Kept near the detector's width: a cheek lost in shadow or a skin-coloured
+// background beside it says little.
+FaceGeometry SkinWide(const FaceGeometry& f, const vcl::TBitmap& picture, const SkinColour& skin,
+                      const std::vector<std::uint8_t>& inHead, const std::vector<std::uint8_t>& hair) {
+    const int w = picture.Width(), h = picture.Height();
+    auto skinAt = [&](int x, int y) {
+        const std::size_t i = std::size_t(y) * w + x;
+        return inHead[i] && !hair[i] && skin.LikeInShade(picture.ScanLine(y) + std::size_t(x) * 3);
+    };
+    const double eyes = (f.leftEye.y + f.rightEye.y) / 2;
+    const int y0 = std::max(0, int(eyes + 0.5 * (f.mouth.y - eyes))), y1 = std::min(h - 1, int(f.mouth.y));
+    std::vector<double> halves, middles;
+    const int cx = int(f.centre.x);
+    if (cx < 0 || cx >= w) return f;
+    for (int y = y0; y <= y1; ++y) {
+        int ends[2];
+        for (int side = 0; side < 2; ++side) {
+            const int step = side ? 1 : -1;
+            int x = cx, last = cx, miss = 0;
+            while (x + step >= 0 && x + step < w && miss <= 2) {
+                x += step;
+                if (skinAt(x, y)) last = x, miss = 0;
+                else ++miss;
+            }
+            ends[side] = last;
+        }
+        const double dy = (y + 0.5 - f.centre.y) / f.ry;
+        if (std::abs(dy) >= 0.9) continue;
+        halves.push_back((ends[1] - ends[0] + 1) / 2.0 / std::sqrt(1 - dy * dy));
+        middles.push_back((ends[0] + ends[1] + 1) / 2.0);
+    }
+    if (halves.size() < 3) return f;
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    FaceGeometry g = f;
+    g.rx = std::clamp(median(halves), 0.9 * f.rx, 1.3 * f.rx);
+    g.centre.x = std::clamp(median(middles), f.centre.x - 0.2 * f.rx, f.centre.x + 0.2 * f.rx);
+    return g;
+}
+
 void Darken(std::uint8_t* px) {
     const int l = Luma(px[2], px[1], px[0]);
     if (l <= kHairLuma) return;
@@ -297,9 +351,12 @@ std::optional<HeadPicture> HeadOnly(const vcl::TBitmap& crop, const FaceGeometry
     std::vector<std::uint8_t> inHead = BroughtUp(cut, cw, ch, coarse.scaleX, coarse.scaleY, small.picture);
     KeepJoined(inHead, w, h, int(f.centre.x), int(f.centre.y));
     const HeadShape head(f);
-    const std::vector<std::uint8_t> hair = HairByColour(small.picture, head, SkinColour(small.picture, head), inHead);
+    const SkinColour skin(small.picture, head);
+    const std::vector<std::uint8_t> hair = HairByColour(small.picture, head, skin, inHead);
+    const FaceGeometry fitted = UnderTheHair(f, hair, w, h);
 
-    HeadPicture result{crop, UnderTheHair(f, hair, w, h).Mapped(0, 0, 1 / small.scaleX, 1 / small.scaleY)};
+    HeadPicture result{crop, fitted.Mapped(0, 0, 1 / small.scaleX, 1 / small.scaleY),
+                       SkinWide(fitted, small.picture, skin, inHead, hair).Mapped(0, 0, 1 / small.scaleX, 1 / small.scaleY)};
     vcl::TBitmap& out = result.picture;
     for (int y = 0; y < out.Height(); ++y) {
         std::uint8_t* row = out.ScanLine(y);

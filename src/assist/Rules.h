@@ -22,10 +22,13 @@ std::optional<vcl::TRect> FrameAroundFace(int photoWidth, int photoHeight, const
 // neck, clothing) white, and the hair darkened so that a threshold takes all of it. The head
 // comes from the detector's segmentation, started from the head's usual shape round the face;
 // its hair is what is coloured like the hair above the forehead rather than like the face; the
-// face region then starts at the hairline found. Nothing when the detector cannot segment.
+// face region then starts at the hairline found. The outline's face is that face as wide as its
+// skin; the hair is looked for round the detector's width, which the hair rules are made for.
+// Nothing when the detector cannot segment.
 struct HeadPicture {
     vcl::TBitmap picture;
     FaceGeometry face;
+    FaceGeometry outline;
 };
 std::optional<HeadPicture> HeadOnly(const vcl::TBitmap& crop, const FaceGeometry& face, FeatureDetector& detector);
 

@@ -120,9 +120,10 @@ protected:
         const vcl::TBitmap cropped = frame ? assist::CropBitmap(photo, r) : photo;
         const auto head = assist::HeadOnly(cropped, found->Mapped(r.Left, r.Top, 1, 1), *detector);
         const FaceGeometry g = (head ? head->face : found->Mapped(r.Left, r.Top, 1, 1)).Mapped(0, 0, sx, sy);
+        const FaceGeometry outline = (head ? head->outline : found->Mapped(r.Left, r.Top, 1, 1)).Mapped(0, 0, sx, sy);
         const Ellipse truth{(truthInPhoto.cx - r.Left) * sx, (truthInPhoto.cy - r.Top) * sy, truthInPhoto.rx * sx,
                             truthInPhoto.ry * sy};
-        o.iou = OutlineIoU(assist::ProposeOutline(g, kWorkWidth, kWorkHeight), truth, kWorkWidth, kWorkHeight);
+        o.iou = OutlineIoU(assist::ProposeOutline(outline, kWorkWidth, kWorkHeight), truth, kWorkWidth, kWorkHeight);
 
         const vcl::TBitmap crop = head ? head->picture : cropped;
         const vcl::TBitmap work = ResampleBilinear(crop, crop.Width(), crop.Height(), kWorkWidth, kWorkHeight);
