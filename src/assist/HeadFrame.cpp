@@ -95,15 +95,16 @@ public:
         return std::abs(v[1] - mid_[1]) <= 3 * spread_[1] + 4 && std::abs(v[2] - mid_[2]) <= 3 * spread_[2] + 4 &&
                std::abs(v[0] - mid_[0]) <= 3 * spread_[0] + 12;
     }
-    // The face's colour differences whatever the light: skin in shade too.
+    // Skin coloured in light or shade: the face's colour differences at any lightness down to
+    // a third of the face's (a shade darker by a third scales them by less than their spread
+    // on most faces, and scaling them back lifts a dark background's to the skin's).
     bool LikeInShade(const std::uint8_t* p) const {
         if (!known_) return false;
         int v[3];
         Channels(p, v);
         return std::abs(v[1] - mid_[1]) <= 3 * spread_[1] + 4 && std::abs(v[2] - mid_[2]) <= 3 * spread_[2] + 4 &&
-               v[0] >= mid_[0] / 3;
+               v[0] * 3 >= mid_[0];
     }
-
 private:
     static void Channels(const std::uint8_t* p, int v[3]) {
         const int b = p[0], g = p[1], r = p[2];
@@ -329,6 +330,59 @@ FaceGeometry SkinWide(const FaceGeometry& f, const vcl::TBitmap& picture, const 
     return g;
 }
 
+// Hair in pieces that reach both sides of the face (light or thin hair over the crown between
+// them, which the colours did not take) joined by the crown's rim: the head's top edge above
+// the face, as thick as a strand the smoothing keeps, from the leftmost piece to the rightmost.
+// The region grows from one seed, and one head of hair is one region.
+void JoinedOverTheCrown(std::vector<std::uint8_t>& hair, const std::vector<std::uint8_t>& inHead, const FaceGeometry& f,
+                        int w, int h) {
+    // The pieces of hair, four-connected, their extents and sizes.
+    std::vector<int> piece(hair.size(), -1);
+    struct Extent {
+        int left, right, pixels;
+    };
+    std::vector<Extent> pieces;
+    for (int start = 0; start < w * h; ++start) {
+        if (!hair[std::size_t(start)] || piece[std::size_t(start)] >= 0) continue;
+        const int id = int(pieces.size());
+        Extent e{w, -1, 0};
+        std::vector<int> stack{start};
+        piece[std::size_t(start)] = id;
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            const int x = i % w, y = i / w;
+            e.left = std::min(e.left, x), e.right = std::max(e.right, x), ++e.pixels;
+            const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& n : next) {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) continue;
+                const std::size_t j = std::size_t(n[1]) * w + n[0];
+                if (hair[j] && piece[j] < 0) piece[j] = id, stack.push_back(int(j));
+            }
+        }
+        pieces.push_back(e);
+    }
+    // Pieces worth a seed: a fiftieth of the face's area or more, left or right of its middle.
+    const double least = 0.02 * 3.14159 * f.rx * f.ry;
+    int left = w, right = -1, onLeft = 0, onRight = 0;
+    for (const Extent& e : pieces) {
+        if (e.pixels < least) continue;
+        left = std::min(left, e.left), right = std::max(right, e.right);
+        onLeft += e.left < f.centre.x - 0.3 * f.rx;
+        onRight += e.right > f.centre.x + 0.3 * f.rx;
+    }
+    int big = 0;
+    for (const Extent& e : pieces) big += e.pixels >= least;
+    if (big < 2 || !onLeft || !onRight) return;
+    const int thick = std::max(4, int(std::lround(0.12 * f.ry)));
+    for (int x = std::max(0, left); x <= std::min(w - 1, right); ++x) {
+        int top = 0;
+        while (top < h && !inHead[std::size_t(top) * w + x]) ++top;
+        for (int y = top; y < std::min({h, top + thick, int(f.Top())}); ++y)
+            if (inHead[std::size_t(y) * w + x]) hair[std::size_t(y) * w + x] = 1;
+    }
+}
+
 void Darken(std::uint8_t* px) {
     const int l = Luma(px[2], px[1], px[0]);
     if (l <= kHairLuma) return;
@@ -352,8 +406,9 @@ std::optional<HeadPicture> HeadOnly(const vcl::TBitmap& crop, const FaceGeometry
     KeepJoined(inHead, w, h, int(f.centre.x), int(f.centre.y));
     const HeadShape head(f);
     const SkinColour skin(small.picture, head);
-    const std::vector<std::uint8_t> hair = HairByColour(small.picture, head, skin, inHead);
+    std::vector<std::uint8_t> hair = HairByColour(small.picture, head, skin, inHead);
     const FaceGeometry fitted = UnderTheHair(f, hair, w, h);
+    JoinedOverTheCrown(hair, inHead, f, w, h);
 
     HeadPicture result{crop, fitted.Mapped(0, 0, 1 / small.scaleX, 1 / small.scaleY),
                        SkinWide(fitted, small.picture, skin, inHead, hair).Mapped(0, 0, 1 / small.scaleX, 1 / small.scaleY)};

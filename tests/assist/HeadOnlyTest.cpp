@@ -27,12 +27,12 @@ bool Shade(int x, int y) {
 
 // A head before a wall: hair round the top of the face, the face, its shaded right cheek,
 // clothing under the chin.
-vcl::TBitmap DrawHead(vcl::TColor hair) {
+vcl::TBitmap DrawHead(vcl::TColor hair, vcl::TColor shadow = kShadow) {
     const Ellipse skull{kFace.cx, kFace.cy - 0.3 * kFace.ry, kFace.rx * 1.3, kFace.ry * 1.05};
     const vcl::TBitmap face = DrawPortrait(kW, kH, kFace, hair);
     return MakeBitmap(kW, kH, [&](int x, int y) {
         if (kFace.Inside(x, y)) return face.GetPixel(x, y);
-        if (Shade(x, y)) return kShadow;
+        if (Shade(x, y)) return shadow;
         if (skull.Inside(x, y) && y < kFace.cy) return hair;
         if (y > kFace.cy + kFace.ry && std::abs(x - kFace.cx) < 2 * kFace.rx) return kClothes;
         return kWall;
@@ -93,6 +93,73 @@ TEST(HeadOnly, HairDarkenedShadeAndBaldCrownLeftWallWhite) {
         // The wall far from the head is white.
         for (const vcl::TPoint corner : {vcl::TPoint{4, 4}, vcl::TPoint{kW - 5, 4}, vcl::TPoint{4, kH / 2}})
             EXPECT_EQ(p.GetPixel(corner.X, corner.Y), vcl::RGBColor(255, 255, 255)) << corner.X << "," << corner.Y;
+    }
+}
+
+// The outline's face reaches as far as the skin, the cheek in a grey shade with it, and no
+// further than the wall; the hair is still looked for round the face it was given.
+TEST(HeadOnly, OutlineAsWideAsTheSkin) {
+    const auto detector = assist::MakeOpenCvDetector();
+    // The skin less the same amount in each channel: its colour differences unchanged.
+    const vcl::TColor greyShade = vcl::RGBColor(224 - 60, 172 - 60, 140 - 60);
+    const auto head = assist::HeadOnly(DrawHead(kPortraitHair, greyShade), Geometry(), *detector);
+    ASSERT_TRUE(head.has_value());
+    EXPECT_DOUBLE_EQ(head->face.rx, kFace.rx);
+    EXPECT_DOUBLE_EQ(head->face.centre.x, kFace.cx);
+    const assist::FaceGeometry& o = head->outline;
+    // The shade reaches 1.2 half widths right of the middle.
+    EXPECT_GT(o.centre.x + o.rx, kFace.cx + 1.1 * kFace.rx);
+    EXPECT_NEAR(o.centre.x - o.rx, kFace.cx - kFace.rx, 2.5);
+    EXPECT_DOUBLE_EQ(o.Top(), head->face.Top());
+    EXPECT_DOUBLE_EQ(o.Chin(), head->face.Chin());
+}
+
+// Hair on both sides of a crown the colours do not call hair (bald, or hair too thin and light)
+// is darkened as one piece: Region Grow takes one piece from its seed.
+TEST(HeadOnly, HairOnBothSidesDarkenedAsOnePiece) {
+    const auto detector = assist::MakeOpenCvDetector();
+    const Ellipse skull{kFace.cx, kFace.cy - 0.3 * kFace.ry, kFace.rx * 1.3, kFace.ry * 1.05};
+    const vcl::TBitmap face = DrawPortrait(kW, kH, kFace, kPortraitSkin);
+    struct Case {
+        const char* name;
+        double crown;  // hair-free half width of the crown, in face half widths
+    } cases[] = {{"bald crown", 0.7}, {"whole head of hair", 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const vcl::TBitmap drawn = MakeBitmap(kW, kH, [&](int x, int y) {
+            if (kFace.Inside(x, y)) return face.GetPixel(x, y);
+            if (skull.Inside(x, y) && y < kFace.cy)
+                return std::abs(x - kFace.cx) < c.crown * kFace.rx ? kPortraitSkin : kPortraitHair;
+            return kWall;
+        });
+        const auto head = assist::HeadOnly(drawn, Geometry(), *detector);
+        ASSERT_TRUE(head.has_value());
+        const vcl::TBitmap& p = head->picture;
+        auto dark = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= kW || y >= kH) return false;
+            const vcl::TColor v = p.GetPixel(x, y);
+            return Luma(vcl::GetRValue(v), vcl::GetGValue(v), vcl::GetBValue(v)) <= 24;
+        };
+        // From the hair beside the left temple, through dark pixels, to the hair beside the right.
+        const int y = int(kFace.cy - 0.5 * kFace.ry), from = int(kFace.cx - 1.15 * kFace.rx), to = int(kFace.cx + 1.15 * kFace.rx);
+        ASSERT_TRUE(dark(from, y));
+        ASSERT_TRUE(dark(to, y));
+        std::vector<std::uint8_t> seen(std::size_t(kW) * kH, 0);
+        std::vector<vcl::TPoint> stack{{from, y}};
+        seen[std::size_t(y) * kW + from] = 1;
+        while (!stack.empty()) {
+            const vcl::TPoint q = stack.back();
+            stack.pop_back();
+            for (const vcl::TPoint n : {vcl::TPoint{q.X - 1, q.Y}, vcl::TPoint{q.X + 1, q.Y}, vcl::TPoint{q.X, q.Y - 1},
+                                        vcl::TPoint{q.X, q.Y + 1}})
+                if (dark(n.X, n.Y) && !seen[std::size_t(n.Y) * kW + n.X]) {
+                    seen[std::size_t(n.Y) * kW + n.X] = 1;
+                    stack.push_back(n);
+                }
+        }
+        EXPECT_TRUE(seen[std::size_t(y) * kW + to]);
+        // The face's middle stays as it was.
+        EXPECT_LT(DarkShare(p, [](int x, int y) { return kFace.Inside(x, y) && std::abs(x - kFace.cx) < 0.5 * kFace.rx && y < kFace.cy - 0.4 * kFace.ry; }), 0.05);
     }
 }
 
