@@ -12,12 +12,18 @@ namespace qv::assist {
 namespace {
 
 // The head and its hair are found on a copy of about the working picture's size: they are
-// read at that size anyway, and their cost does not grow with the photo.
+// read at that size anyway, and their cost does not grow with the photo. The head is cut at
+// that size too: on a coarser copy the hair's edge blurs into a dark window or curtain beside
+// it, and the cut takes them in.
 constexpr double kSegmentPixels = 212.0 * 160.0;
-// The head is cut from the background on a copy of a quarter of that: the cut's cost grows
-// faster than its pixels, and the head's outline needs no finer cells; its edge is then
-// placed on the larger copy by colour.
-constexpr double kHeadCutPixels = kSegmentPixels / 4;
+// The head is cut on its surroundings only, as shares of the face region's half axes: the
+// widest first guess of the head (a skull a quarter wider than the usual one reaches 1.7 half
+// widths from the face's middle and 1.6 half heights above it; below the chin half a half
+// height everything is background), with a margin of background round it. The background
+// near the head is what its edge is cut from; the far background only costs.
+constexpr double kCutSide = 1.95;
+constexpr double kCutAbove = 1.8;
+constexpr double kCutBelowChin = 0.6;
 // Hair is darkened until its luma is at most this.
 constexpr int kHairLuma = 24;
 
@@ -65,6 +71,26 @@ std::vector<Guess> HeadGuess(const HeadShape& head, const HeadShape& wide, int w
             if (edge && cell == Guess::LikelyOut) cell = Guess::SureOut;
         }
     return g;
+}
+
+// The head cut from the background on the head's surroundings: 1 in the head, in the picture's
+// pixels. Nothing when the detector cannot segment.
+std::vector<std::uint8_t> HeadCut(const vcl::TBitmap& picture, const FaceGeometry& f, FeatureDetector& detector) {
+    const int w = picture.Width(), h = picture.Height();
+    const vcl::TRect r{std::max(0, int(f.centre.x - kCutSide * f.rx)), std::max(0, int(f.centre.y - kCutAbove * f.ry)),
+                       std::min(w, int(std::ceil(f.centre.x + kCutSide * f.rx))),
+                       std::min(h, int(std::ceil(f.Chin() + kCutBelowChin * f.ry)))};
+    if (r.Width() < 4 || r.Height() < 4) return {};
+    const vcl::TBitmap part = CropBitmap(picture, r);
+    const FaceGeometry g = f.Mapped(r.Left, r.Top, 1, 1);
+    const std::vector<std::uint8_t> cut =
+        detector.Segment(part, HeadGuess(HeadShape(g), HeadShape(g, 1.25), part.Width(), part.Height()));
+    if (cut.empty()) return {};
+    std::vector<std::uint8_t> out(std::size_t(w) * std::size_t(h), 0);
+    for (int y = 0; y < part.Height(); ++y)
+        std::copy_n(cut.begin() + std::ptrdiff_t(y) * part.Width(), part.Width(),
+                    out.begin() + (std::ptrdiff_t(y) + r.Top) * w + r.Left);
+    return out;
 }
 
 // The colour of the face's skin: medians and spreads of luma and of the two colour
@@ -222,45 +248,6 @@ double Sample(const std::vector<std::uint8_t>& in, int w, int h, double x, doubl
     return (at(x0, y0) * (1 - ax) + at(x1, y0) * ax) * (1 - ay) + (at(x0, y1) * (1 - ax) + at(x1, y1) * ax) * ay;
 }
 
-// A cut made on a smaller copy, brought to the picture's size: where the copy's cells round
-// a pixel agree, their side; near the cut's edge, the side whose pixels nearby are nearer the
-// pixel's colour on average, so that the edge follows the picture's own.
-std::vector<std::uint8_t> BroughtUp(const std::vector<std::uint8_t>& cut, int cw, int ch, double scaleX, double scaleY,
-                                    const vcl::TBitmap& picture) {
-    constexpr int kReach = 3;
-    const int w = picture.Width(), h = picture.Height();
-    std::vector<double> share(std::size_t(w) * std::size_t(h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) share[std::size_t(y) * w + x] = Sample(cut, cw, ch, (x + 0.5) * scaleX, (y + 0.5) * scaleY);
-    std::vector<std::uint8_t> out(share.size());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = std::size_t(y) * w + x;
-            out[i] = share[i] >= 0.5;
-            if (share[i] <= 0.0 || share[i] >= 1.0) continue;
-            long sum[2][3] = {{0, 0, 0}, {0, 0, 0}}, n[2] = {0, 0};
-            for (int yy = std::max(0, y - kReach); yy <= std::min(h - 1, y + kReach); ++yy)
-                for (int xx = std::max(0, x - kReach); xx <= std::min(w - 1, x + kReach); ++xx) {
-                    const double s = share[std::size_t(yy) * w + xx];
-                    if (s > 0.0 && s < 1.0) continue;
-                    const int side = s >= 1.0;
-                    const std::uint8_t* p = picture.ScanLine(yy) + std::size_t(xx) * 3;
-                    for (int c = 0; c < 3; ++c) sum[side][c] += p[c];
-                    ++n[side];
-                }
-            if (!n[0] || !n[1]) continue;
-            const std::uint8_t* p = picture.ScanLine(y) + std::size_t(x) * 3;
-            double d[2] = {0, 0};
-            for (int side = 0; side < 2; ++side)
-                for (int c = 0; c < 3; ++c) {
-                    const double e = p[c] - double(sum[side][c]) / double(n[side]);
-                    d[side] += e * e;
-                }
-            out[i] = d[1] < d[0];
-        }
-    return out;
-}
-
 // The face region starting at the hairline: the lowest hair above each column of the middle of
 // the forehead (the median over the columns that have hair there), kept near where the face's
 // box put the forehead. The face unchanged when little of the forehead has hair above it.
@@ -396,13 +383,8 @@ std::optional<HeadPicture> HeadOnly(const vcl::TBitmap& crop, const FaceGeometry
     const Small small = Shrunk(crop, kSegmentPixels);
     const int w = small.picture.Width(), h = small.picture.Height();
     const FaceGeometry f = face.Mapped(0, 0, small.scaleX, small.scaleY);
-    const Small coarse = Shrunk(small.picture, kHeadCutPixels);
-    const int cw = coarse.picture.Width(), ch = coarse.picture.Height();
-    const FaceGeometry fc = f.Mapped(0, 0, coarse.scaleX, coarse.scaleY);
-    std::vector<std::uint8_t> cut = detector.Segment(coarse.picture, HeadGuess(HeadShape(fc), HeadShape(fc, 1.25), cw, ch));
-    if (cut.empty()) return std::nullopt;
-    KeepJoined(cut, cw, ch, int(fc.centre.x), int(fc.centre.y));
-    std::vector<std::uint8_t> inHead = BroughtUp(cut, cw, ch, coarse.scaleX, coarse.scaleY, small.picture);
+    std::vector<std::uint8_t> inHead = HeadCut(small.picture, f, detector);
+    if (inHead.empty()) return std::nullopt;
     KeepJoined(inHead, w, h, int(f.centre.x), int(f.centre.y));
     const HeadShape head(f);
     const SkinColour skin(small.picture, head);

@@ -23,8 +23,9 @@ constexpr int kHintSide = 28;
 constexpr int kFeatureFaceWidth = 120;
 // Hits of the smile cascade that make a smile.
 constexpr int kSmileHits = 25;
-// Rounds of the segmentation's colour models and cut: later ones hardly move it.
-constexpr int kSegmentRounds = 2;
+// Rounds of the segmentation's colour models and cut after the first models: each costs as
+// much as several of the assistant's other steps, and a second one moves only the edge a little.
+constexpr int kSegmentRounds = 1;
 
 // Grey copy of a rectangle of the bitmap.
 cv::Mat GreyOf(const vcl::TBitmap& picture, const cv::Rect& area) {
