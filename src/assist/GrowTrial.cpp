@@ -134,13 +134,22 @@ Grown GrowBoxed(const TwoLevel& p, int seedX, int seedY) {
         return true;
     });
     // A round is the same function of the labels each time: once one ends where it began
-    // (most often the erosion takes what the dilation gives back), the later ones do too.
+    // (most often the erosion takes what the dilation gives back), the later ones do too. A
+    // round changes nothing beyond reach of the box it starts from: only that is compared.
     std::vector<std::uint8_t> before;
     for (int round = 0; round < kRounds; ++round) {
-        before = labels;
+        const Box near = box.Grown(kReach, p.w, p.h);
+        const int nw = near.x1 - near.x0;
+        before.resize(std::size_t(nw) * std::size_t(near.y1 - near.y0));
+        for (int y = near.y0; y < near.y1; ++y)
+            std::copy_n(labels.begin() + std::ptrdiff_t(y) * p.w + near.x0, nw, before.begin() + std::ptrdiff_t(y - near.y0) * nw);
         Pass(labels, p.w, p.h, kRegion, kWhite, box);  // erosion
         Pass(labels, p.w, p.h, kWhite, kRegion, box);  // dilation
-        if (labels == before) break;
+        bool same = true;
+        for (int y = near.y0; y < near.y1 && same; ++y)
+            same = std::equal(before.begin() + std::ptrdiff_t(y - near.y0) * nw, before.begin() + std::ptrdiff_t(y - near.y0 + 1) * nw,
+                              labels.begin() + std::ptrdiff_t(y) * p.w + near.x0);
+        if (same) break;
         // The dilation reaches at most this far beyond the box the round started from.
         box = RegionBox(labels, p.w, box.Grown(kReach, p.w, p.h));
     }
@@ -187,7 +196,8 @@ std::optional<HairTrial> HairSeedSearch::Best(const TwoLevel& p) const {
             const int a = area[i];
             if (!a) continue;
             inZone[a] += zone_[i];
-            const double d = std::hypot(x - aimX, y - aimY);
+            // Squared: the same order, without a square root for each pixel.
+            const double d = (x - aimX) * (x - aimX) + (y - aimY) * (y - aimY);
             if (d < distance[a]) distance[a] = d, seed[a] = int(i);
         }
     std::optional<HairTrial> best;
