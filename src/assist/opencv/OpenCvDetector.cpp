@@ -17,8 +17,10 @@ namespace {
 // Faces are searched on a copy whose short side is at most this long: portraits hold faces of
 // at least a tenth of that, which leaves the cascades' 24-pixel windows enough detail.
 constexpr int kFaceSearchSide = 220;
-// The quick cascade's smallest face on that copy.
-constexpr int kHintSide = 28;
+// The quick cascade's smallest face on that copy, a sixth of its short side: a portrait's face
+// is larger (a fifth and more), and the many windows of the smaller sizes cost a third of the
+// quick search. A smaller face is left to the full search.
+constexpr int kHintSide = kFaceSearchSide / 6;
 // Eyes and mouths are searched on the face box scaled to this width.
 constexpr int kFeatureFaceWidth = 120;
 // Hits of the smile cascade that make a smile.
@@ -157,8 +159,6 @@ private:
         if (!QuickCascade()) return;
         std::vector<cv::Rect> hints;
         std::vector<int> hintVotes;
-        // Hints only for faces of an eighth of the short side or more, as in portraits; a
-        // smaller face is left to the full search.
         quick_.detectMultiScale(small, hints, hintVotes, 1.1, 3, 0, cv::Size(kHintSide, kHintSide));
         cv::CascadeClassifier& cascade = Cascade(face_, "haarcascade_frontalface_default.xml");
         for (const cv::Rect& hint : hints) {
