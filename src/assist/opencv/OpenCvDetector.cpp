@@ -153,8 +153,10 @@ private:
 
     // The face cascade searched only round the faces a quicker cascade finds, at sizes near
     // theirs: most of a full search's time goes on the many small windows far from any face.
-    // The boxes are the face cascade's own, as a full search would give them; nothing when the
-    // quick cascade finds no face the face cascade confirms (the caller then searches it all).
+    // The boxes are the face cascade's own, grouped from its hits within a quarter of the
+    // hint's size (its box is 0.9 to 1.05 of the hint's on the test portraits, and with the
+    // hits of sizes further off it fitted their skin less well); nothing when the quick
+    // cascade finds no face the face cascade confirms (the caller then searches it all).
     void Guided(const cv::Mat& small, std::vector<cv::Rect>& found, std::vector<int>& votes) {
         if (!QuickCascade()) return;
         std::vector<cv::Rect> hints;
@@ -162,11 +164,11 @@ private:
         quick_.detectMultiScale(small, hints, hintVotes, 1.1, 3, 0, cv::Size(kHintSide, kHintSide));
         cv::CascadeClassifier& cascade = Cascade(face_, "haarcascade_frontalface_default.xml");
         for (const cv::Rect& hint : hints) {
-            const int margin = hint.width * 2 / 3;
+            const int margin = hint.width / 2;
             const cv::Rect area = cv::Rect(hint.x - margin, hint.y - margin, hint.width + 2 * margin,
                                            hint.height + 2 * margin) &
                                   cv::Rect(0, 0, small.cols, small.rows);
-            const int minSide = std::max(20, int(hint.width * 0.65)), maxSide = int(std::ceil(hint.width * 1.5));
+            const int minSide = std::max(20, int(hint.width * 0.8)), maxSide = int(std::ceil(hint.width * 1.25));
             if (area.width < minSide || area.height < minSide) continue;
             std::vector<cv::Rect> here;
             std::vector<int> hereVotes;
