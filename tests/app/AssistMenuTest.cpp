@@ -8,6 +8,7 @@
 
 #include "AssistSupport.h"
 #include "app/TForm1.h"
+#include "assist/Rules.h"
 #include "batch/BatchRunner.h"
 #include "image/Resample.h"
 #include "image/SharedState.h"
@@ -216,6 +217,61 @@ TEST_F(AssistMenu, ScriptedCartoonAfterAnotherPhotoEqualsTheCartoonMadeAlone) {
     EXPECT_TRUE(Texts().empty());
     EXPECT_TRUE(SamePixels(PaneBitmap(*Form2->Image2), cartoon));
     EXPECT_TRUE(SamePixels(PaneBitmap(*Form1->Image4), face));
+}
+
+// The finder by colour that also cuts: what its first guess calls head is head.
+class CuttingSkinKey : public SkinKeyDetector {
+public:
+    std::vector<std::uint8_t> Segment(const vcl::TBitmap&, const std::vector<assist::Guess>& guess) override {
+        std::vector<std::uint8_t> side(guess.size());
+        for (std::size_t i = 0; i < guess.size(); ++i)
+            side[i] = guess[i] == assist::Guess::SureIn || guess[i] == assist::Guess::LikelyIn;
+        return side;
+    }
+};
+
+// The outline goes round the skin the framed open found, its right cheek in a grey shade that
+// the detector's face leaves out; a plain Open of another photo forgets that skin.
+TEST_F(AssistMenu, OutlineFollowsTheFramedSkinUntilAnotherPhotoIsOpened) {
+    assist::SetDetector(std::make_unique<CuttingSkinKey>());
+    const Ellipse wider{kFace.cx, kFace.cy, kFace.rx * 1.25, kFace.ry};
+    const vcl::TBitmap drawn = DrawPortrait(640, 480, kFace);
+    // The skin less the same amount in each channel: its colour differences unchanged.
+    const vcl::TColor shade = vcl::RGBColor(224 - 60, 172 - 60, 140 - 60);
+    WriteBmp(MakeBitmap(640, 480,
+                        [&](int x, int y) {
+                            const bool cheek = wider.Inside(x, y) && !kFace.Inside(x, y) && x > kFace.cx &&
+                                               y > kFace.cy - 0.2 * kFace.ry;
+                            return cheek ? shade : drawn.GetPixel(x, y);
+                        }),
+             photo);
+    ws.QueueAnswer(photo);
+    Click("AutoFrame1");
+    Click("AutoOutline1");
+    ASSERT_TRUE(Texts().empty());
+    const auto face = assist::FindFace(vcl::LoadPictureFile(photo), *assist::Detector());
+    ASSERT_TRUE(face.has_value());
+    const auto frame = assist::FrameAroundFace(640, 480, *face);
+    ASSERT_TRUE(frame.has_value());
+    const double sx = 212.0 / frame->Width();
+    auto workX = [&](double x) { return (x - frame->Left) * sx; };
+    // The right cheek point (fourth) reaches well into the shade, the left one (tenth) stays.
+    std::vector<vcl::TPoint> outline = Form1->Assist().Report().outline;
+    ASSERT_EQ(outline.size(), 12u);
+    EXPECT_GT(outline[3].X, workX(kFace.cx + 1.15 * kFace.rx));
+    EXPECT_NEAR(outline[9].X, workX(kFace.cx - kFace.rx), 2.5);
+
+    const std::string other = (root.Path() / "other.bmp").string();
+    const vcl::TBitmap plain = DrawPortrait(600, 500, {220, 260, 40, 52});
+    WriteBmp(plain, other);
+    ws.QueueAnswer(other);
+    Click("Open1");
+    Click("AutoOutline1");
+    ASSERT_TRUE(Texts().empty());
+    const auto otherFace = assist::FindFace(plain, *assist::Detector());
+    ASSERT_TRUE(otherFace.has_value());
+    EXPECT_EQ(Form1->Assist().Report().outline,
+              assist::ProposeOutline(otherFace->Mapped(0, 0, 212.0 / 600, 160.0 / 500), 212, 160));
 }
 
 TEST_F(AssistMenu, RecordingReplaysToTheSamePictures) {
