@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Flood.h"
 #include "HeadShape.h"
 
 namespace qv::assist {
@@ -82,24 +83,6 @@ void Pass(std::vector<std::uint8_t>& labels, int w, int h, std::uint8_t from, st
         }
 }
 
-// Visits the 4-connected neighbours outward from start; take(j) marks cell j and says whether
-// the flood goes on through it.
-template <typename Take>
-void Flood(const TwoLevel& p, int start, Take take) {
-    std::vector<int> stack{start};
-    while (!stack.empty()) {
-        const int i = stack.back();
-        stack.pop_back();
-        const int x = i % p.w, y = i / p.w;
-        const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-        for (const auto& n : next) {
-            if (n[0] < 0 || n[1] < 0 || n[0] >= p.w || n[1] >= p.h) continue;
-            const std::size_t j = std::size_t(n[1]) * p.w + n[0];
-            if (take(j)) stack.push_back(int(j));
-        }
-    }
-}
-
 // The 4-connected black areas, numbered from 1 (0 for white).
 std::vector<int> Areas(const TwoLevel& p, int& count) {
     std::vector<int> area(p.black.size(), 0);
@@ -107,7 +90,7 @@ std::vector<int> Areas(const TwoLevel& p, int& count) {
     for (std::size_t start = 0; start < p.black.size(); ++start) {
         if (!p.black[start] || area[start]) continue;
         area[start] = ++count;
-        Flood(p, int(start), [&](std::size_t j) {
+        Flood(p.w, p.h, int(start), [&](std::size_t j) {
             if (!p.black[j] || area[j]) return false;
             area[j] = count;
             return true;
@@ -126,7 +109,7 @@ Grown GrowBoxed(const TwoLevel& p, int seedX, int seedY) {
     for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = p.black[i] ? kBlack : kWhite;
     labels[std::size_t(seedY) * p.w + seedX] = kRegion;
     Box box{seedX, seedY, seedX + 1, seedY + 1};
-    Flood(p, seedY * p.w + seedX, [&](std::size_t j) {
+    Flood(p.w, p.h, seedY * p.w + seedX, [&](std::size_t j) {
         if (labels[j] != kBlack) return false;
         labels[j] = kRegion;
         const int x = int(j % std::size_t(p.w)), y = int(j / std::size_t(p.w));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Flood.h"
+
 namespace qv::assist {
 
 namespace {
@@ -42,20 +44,22 @@ SkinColour::SkinColour(const vcl::TBitmap& picture, const HeadShape& head) {
     known_ = true;
 }
 
+bool SkinColour::SameDifferences(const int v[3]) const {
+    return std::abs(v[1] - mid_[1]) <= 3 * spread_[1] + 4 && std::abs(v[2] - mid_[2]) <= 3 * spread_[2] + 4;
+}
+
 bool SkinColour::Like(const std::uint8_t* p) const {
     if (!known_) return false;
     int v[3];
     Channels(p, v);
-    return std::abs(v[1] - mid_[1]) <= 3 * spread_[1] + 4 && std::abs(v[2] - mid_[2]) <= 3 * spread_[2] + 4 &&
-           std::abs(v[0] - mid_[0]) <= 3 * spread_[0] + 12;
+    return SameDifferences(v) && std::abs(v[0] - mid_[0]) <= 3 * spread_[0] + 12;
 }
 
 bool SkinColour::LikeInShade(const std::uint8_t* p) const {
     if (!known_) return false;
     int v[3];
     Channels(p, v);
-    return std::abs(v[1] - mid_[1]) <= 3 * spread_[1] + 4 && std::abs(v[2] - mid_[2]) <= 3 * spread_[2] + 4 &&
-           v[0] * 3 >= mid_[0];
+    return SameDifferences(v) && v[0] * 3 >= mid_[0];
 }
 
 // The face as wide as its skin: on each row from halfway between the eyes and the mouth down to
@@ -119,34 +123,27 @@ void JoinedOverTheCrown(std::vector<std::uint8_t>& hair, const std::vector<std::
     for (int start = 0; start < w * h; ++start) {
         if (!hair[std::size_t(start)] || piece[std::size_t(start)] >= 0) continue;
         const int id = int(pieces.size());
-        Extent e{w, -1, 0};
-        std::vector<int> stack{start};
+        Extent e{start % w, start % w, 1};
         piece[std::size_t(start)] = id;
-        while (!stack.empty()) {
-            const int i = stack.back();
-            stack.pop_back();
-            const int x = i % w, y = i / w;
+        Flood(w, h, start, [&](std::size_t j) {
+            if (!hair[j] || piece[j] >= 0) return false;
+            piece[j] = id;
+            const int x = int(j % std::size_t(w));
             e.left = std::min(e.left, x), e.right = std::max(e.right, x), ++e.pixels;
-            const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-            for (const auto& n : next) {
-                if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) continue;
-                const std::size_t j = std::size_t(n[1]) * w + n[0];
-                if (hair[j] && piece[j] < 0) piece[j] = id, stack.push_back(int(j));
-            }
-        }
+            return true;
+        });
         pieces.push_back(e);
     }
     // Pieces worth a seed: a fiftieth of the face's area or more, left or right of its middle.
     const double least = 0.02 * 3.14159 * f.rx * f.ry;
-    int left = w, right = -1, onLeft = 0, onRight = 0;
+    int left = w, right = -1, onLeft = 0, onRight = 0, big = 0;
     for (const Extent& e : pieces) {
         if (e.pixels < least) continue;
+        ++big;
         left = std::min(left, e.left), right = std::max(right, e.right);
         onLeft += e.left < f.centre.x - 0.3 * f.rx;
         onRight += e.right > f.centre.x + 0.3 * f.rx;
     }
-    int big = 0;
-    for (const Extent& e : pieces) big += e.pixels >= least;
     if (big < 2 || !onLeft || !onRight) return;
     const int thick = std::max(4, int(std::lround(0.12 * f.ry)));
     for (int x = std::max(0, left); x <= std::min(w - 1, right); ++x) {

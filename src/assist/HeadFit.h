@@ -23,6 +23,9 @@ public:
     bool LikeInShade(const std::uint8_t* p) const;
 
 private:
+    // The two colour differences (luma, Cb, Cr in v) near the face's.
+    bool SameDifferences(const int v[3]) const;
+
     bool known_ = false;
     int mid_[3] = {0, 0, 0}, spread_[3] = {0, 0, 0};
 };

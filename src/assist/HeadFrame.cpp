@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Flood.h"
 #include "HeadFit.h"
 #include "HeadShape.h"
 #include "Rules.h"
@@ -168,19 +169,12 @@ std::vector<std::uint8_t> HairByColour(const vcl::TBitmap& picture, const HeadSh
 void KeepJoined(std::vector<std::uint8_t>& in, int w, int h, int cx, int cy) {
     if (cx < 0 || cy < 0 || cx >= w || cy >= h || !in[std::size_t(cy) * w + cx]) return;
     std::vector<std::uint8_t> keep(in.size(), 0);
-    std::vector<int> stack{cy * w + cx};
-    keep[stack.back()] = 1;
-    while (!stack.empty()) {
-        const int i = stack.back();
-        stack.pop_back();
-        const int x = i % w, y = i / w;
-        const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-        for (const auto& n : next) {
-            if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) continue;
-            const std::size_t j = std::size_t(n[1]) * w + n[0];
-            if (in[j] && !keep[j]) keep[j] = 1, stack.push_back(int(j));
-        }
-    }
+    keep[std::size_t(cy) * w + cx] = 1;
+    Flood(w, h, cy * w + cx, [&](std::size_t j) {
+        if (!in[j] || keep[j]) return false;
+        keep[j] = 1;
+        return true;
+    });
     in = std::move(keep);
 }
 
