@@ -25,9 +25,6 @@ constexpr int kHintSide = kFaceSearchSide / 6;
 constexpr int kFeatureFaceWidth = 120;
 // Hits of the smile cascade that make a smile.
 constexpr int kSmileHits = 25;
-// Rounds of the segmentation's colour models and cut after the first models: each costs as
-// much as several of the assistant's other steps, and a second one moves only the edge a little.
-constexpr int kSegmentRounds = 1;
 
 // Grey copy of a rectangle of the bitmap.
 cv::Mat GreyOf(const vcl::TBitmap& picture, const cv::Rect& area) {
@@ -113,17 +110,19 @@ public:
             out |= guess[i] == Guess::SureOut || guess[i] == Guess::LikelyOut;
         }
         if (!in || !out) return {};
-        // The colour models start from a random clustering: the same start every time. It
-        // sees every other row and column (on all of them it costs about a round, and the
-        // models it starts hardly change); the rounds see every pixel.
+        // Two rounds of models and cut: the second round's models, learnt from the first cut,
+        // are what part a dark background from dark hair. The first round is made on every
+        // other row and column, where it costs a quarter; its sides are carried to the
+        // undecided pixels of the whole picture, whose round then learns from them.
+        // The colour models start from a random clustering: the same start every time.
         cv::theRNG().state = 0x5157u;
         cv::Mat bgModel, fgModel;
         try {
-            if (!Sampled(bgr, mask, bgModel, fgModel)) {
+            if (!FirstRoundOnHalf(bgr, mask, bgModel, fgModel)) {
                 cv::theRNG().state = 0x5157u;
                 cv::grabCut(bgr, mask, cv::Rect(), bgModel, fgModel, 0, cv::GC_INIT_WITH_MASK);
             }
-            cv::grabCut(bgr, mask, cv::Rect(), bgModel, fgModel, kSegmentRounds, cv::GC_EVAL);
+            cv::grabCut(bgr, mask, cv::Rect(), bgModel, fgModel, 1, cv::GC_EVAL);
         } catch (const cv::Exception&) {
             return {};
         }
@@ -133,9 +132,10 @@ public:
     }
 
 private:
-    // The colour models of the two sides from every other row and column of the picture;
-    // false when that leaves a side without a pixel.
-    static bool Sampled(const cv::Mat& bgr, const cv::Mat& mask, cv::Mat& bgModel, cv::Mat& fgModel) {
+    // The first round of models and cut on every other row and column of the picture; each
+    // undecided pixel of the mask then takes the side its sample was cut to. False, with the
+    // mask untouched, when the sampled guess leaves a side without a pixel.
+    static bool FirstRoundOnHalf(const cv::Mat& bgr, cv::Mat& mask, cv::Mat& bgModel, cv::Mat& fgModel) {
         const int w = (bgr.cols + 1) / 2, h = (bgr.rows + 1) / 2;
         cv::Mat picture(h, w, CV_8UC3), guess(h, w, CV_8UC1);
         bool in = false, out = false;
@@ -148,6 +148,14 @@ private:
             }
         if (!in || !out) return false;
         cv::grabCut(picture, guess, cv::Rect(), bgModel, fgModel, 0, cv::GC_INIT_WITH_MASK);
+        cv::grabCut(picture, guess, cv::Rect(), bgModel, fgModel, 1, cv::GC_EVAL);
+        for (int y = 0; y < bgr.rows; ++y)
+            for (int x = 0; x < bgr.cols; ++x) {
+                std::uint8_t& m = mask.at<std::uint8_t>(y, x);
+                if (m != cv::GC_PR_BGD && m != cv::GC_PR_FGD) continue;
+                const std::uint8_t g = guess.at<std::uint8_t>(y / 2, x / 2);
+                m = g == cv::GC_FGD || g == cv::GC_PR_FGD ? cv::GC_PR_FGD : cv::GC_PR_BGD;
+            }
         return true;
     }
 
