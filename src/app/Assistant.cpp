@@ -164,7 +164,7 @@ bool Assistant::Frame(bool cleanRoad) {
     face_ = cropFace;
     outline_ = head ? std::optional(head->outline) : std::nullopt;
     // The clothing is looked for in the photo, before the framed open whitens it.
-    look_ = assist::LookAtFace(photo, *face, *assist::Detector());
+    look_ = assist::LookAtFace(photo, *face);
     faceRevision_ = form_.Image1->Revision();
     faceCached_ = true;
     report_ = AssistReport{};
@@ -231,7 +231,7 @@ std::vector<TBitmap> PartPictures(const TGalleryForm& gallery, const std::vector
 bool Assistant::Parts() {
     const std::optional<assist::FaceGeometry> face = WorkFace();
     if (!face) return false;
-    if (!look_) look_ = assist::LookAtFace(form_.Image1->Picture().Bitmap(), *SourceFace(), *assist::Detector());
+    if (!look_) look_ = assist::LookAtFace(form_.Image1->Picture().Bitmap(), *SourceFace());
     struct Gallery {
         TGalleryForm* form;
         const char* name;

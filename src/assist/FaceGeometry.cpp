@@ -127,9 +127,11 @@ std::optional<FaceGeometry> FindFace(const vcl::TBitmap& picture, FeatureDetecto
     if (right && !left) g.leftEye.y = g.rightEye.y;
     g.eyesFound = left && right;
 
-    const auto mouth = Nearest(detector.Mouths(picture, *chosen), box, g.mouth, 0.25, 0.75, 0.62, 1.0, 0.15, 0.7);
+    const MouthFinding mouths = detector.Mouths(picture, *chosen);
+    const auto mouth = Nearest(mouths.boxes, box, g.mouth, 0.25, 0.75, 0.62, 1.0, 0.15, 0.7);
     if (mouth) g.mouth = {mouth->cx(), mouth->cy()};
     g.mouthFound = mouth.has_value();
+    g.smiling = mouths.smiling;
 
     // Two eyes found: they say better than the box where the middle of the face is.
     if (g.eyesFound) g.centre.x = (g.centre.x + (g.leftEye.x + g.rightEye.x) / 2) / 2;

@@ -27,6 +27,7 @@ struct FaceGeometry {
     PointD mouth;
     bool eyesFound = false;   // both eyes detected
     bool mouthFound = false;
+    bool smiling = false;     // as the detector reads the mouth
     PointD centre;            // of the face region
     double rx = 0, ry = 0;    // its half width and half height
 

@@ -19,6 +19,13 @@ struct FaceCandidate {
     int votes = 1;  // how strongly the detector believes it (overlapping hits merged into it)
 };
 
+// The mouths found in a face, and whether it smiles (false when the detector cannot tell): one
+// search answers both.
+struct MouthFinding {
+    std::vector<vcl::TRect> boxes;
+    bool smiling = false;
+};
+
 class FeatureDetector {
 public:
     virtual ~FeatureDetector() = default;
@@ -26,12 +33,7 @@ public:
     virtual std::vector<FaceCandidate> Faces(const vcl::TBitmap& picture) = 0;
     // Eyes and mouths inside the given face box (boxes may reach a little beyond it).
     virtual std::vector<vcl::TRect> Eyes(const vcl::TBitmap& picture, const vcl::TRect& face) = 0;
-    virtual std::vector<vcl::TRect> Mouths(const vcl::TBitmap& picture, const vcl::TRect& face) = 0;
-    // Whether the face in the given box smiles; false when this detector cannot tell.
-    virtual bool Smiling(const vcl::TBitmap& picture, const vcl::TRect& face) {
-        (void)picture, (void)face;
-        return false;
-    }
+    virtual MouthFinding Mouths(const vcl::TBitmap& picture, const vcl::TRect& face) = 0;
     // Splits a picture in two from a first guess for each of its pixels (row after row): the
     // final side of each pixel, 1 inside and 0 outside, in the same order. The same picture
     // and guess give the same answer every time. Nothing when this detector cannot segment.

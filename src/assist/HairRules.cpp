@@ -4,6 +4,7 @@
 
 #include "GrowTrial.h"
 #include "Rules.h"
+#include "WorkInTwo.h"
 #include "image/Luma.h"
 #include "ops/SkinSegmentation.h"
 
@@ -99,16 +100,23 @@ std::optional<int> ProposeThreshold(const vcl::TBitmap& feature, const FaceGeome
     std::vector<int> luma(std::size_t(w) * std::size_t(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) luma[std::size_t(y) * w + x] = LumaAt(feature, x, y);
-    // Each threshold tried with the best seed it leaves; the lowest of the best fits kept, so
-    // that a background a little lighter than the hair stays white.
+    // Each threshold tried with the best seed it leaves (every other one on a second thread
+    // when the assistant works in two); the lowest of the best fits kept, so that a background
+    // a little lighter than the hair stays white.
+    const HairSeedSearch search(face, w, h);
+    std::vector<std::optional<HairTrial>> trials(253 / kTrialStep);  // kTrialStep, twice it, ... up to 253
+    auto tryEvery = [&](std::size_t first) {
+        for (std::size_t i = first; i < trials.size(); i += 2)
+            trials[i] = search.Best(Binarised(luma, w, h, int(i + 1) * kTrialStep));
+    };
+    InTwo([&] { tryEvery(0); }, [&] { tryEvery(1); });
     int bestThreshold = -1;
     double bestFit = 0;
-    const HairSeedSearch search(face, w, h);
-    for (int t = kTrialStep; t < 254; t += kTrialStep) {
-        const std::optional<HairTrial> trial = search.Best(Binarised(luma, w, h, t));
+    for (std::size_t i = 0; i < trials.size(); ++i) {
+        const std::optional<HairTrial>& trial = trials[i];
         if (trial && LooksLikeHair(*trial) && trial->fit > bestFit + 1e-9) {
             bestFit = trial->fit;
-            bestThreshold = t;
+            bestThreshold = int(i + 1) * kTrialStep;
         }
     }
     if (bestThreshold >= 0) return bestThreshold;

@@ -125,10 +125,9 @@ PartLook LookOfPart(const vcl::TBitmap& part) {
     return look;
 }
 
-FaceLook LookAtFace(const vcl::TBitmap& photo, const FaceGeometry& face, FeatureDetector& detector) {
+FaceLook LookAtFace(const vcl::TBitmap& photo, const FaceGeometry& face) {
     FaceLook look;
-    const vcl::TRect box{int(face.box.x), int(face.box.y), int(face.box.x + face.box.w), int(face.box.y + face.box.h)};
-    look.smiling = detector.Smiling(photo, box);
+    look.smiling = face.smiling;
     // The iris: the darker half of a small square round each eye, its very darkest left out.
     std::vector<std::pair<int, Rgb>> dark;
     const int r = std::max(1, int(face.box.w * 0.05));

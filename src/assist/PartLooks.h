@@ -28,7 +28,7 @@ struct FaceLook {
     std::optional<vcl::TColor> iris;      // the darker half of the eyes
     std::optional<vcl::TColor> clothing;  // the most common colour under the chin
 };
-FaceLook LookAtFace(const vcl::TBitmap& photo, const FaceGeometry& face, FeatureDetector& detector);
+FaceLook LookAtFace(const vcl::TBitmap& photo, const FaceGeometry& face);
 
 // Choices among a gallery's looks (its readable parts, in gallery order): the index chosen,
 // the first of equals; -1 when none has ink.

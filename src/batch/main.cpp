@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/WindowSet.h"
+#include "assist/WorkInTwo.h"
 #include "batch/BatchRunner.h"
 #include "batch/Cartoon.h"
 #include "session/RecordingFile.h"
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
     if (const auto status = qv::ParseBatchOptions(argc, argv, options, std::cout, std::cerr)) return *status;
     const qv::cli::ProgramStart start;
     if (options.cartoon) {
-        // The workers are copies of this process.
+        // The workers are copies of this process, each one photo at a time on a core of its own.
+        qv::assist::SetWorkInTwo(false);
         qv::cli::ProgramStart::ReadAheadForWorkers();
         if (!PreparedDataRoot()) return 1;
         return qv::RunCartoonCommand(options, argv[0]);

@@ -4,16 +4,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "BmpCodec.h"
 #include "BmpLayout.h"
 #include "BmpRle.h"
+#include "BothAtOnce.h"
 #include "Errors.h"
 
 namespace vcl::bmp {
@@ -190,27 +188,8 @@ void ReadRows24(int fd, const Layout& l, TBitmap& bitmap) {
         return;
     }
     const std::uint64_t half = rows / 2;
-    std::exception_ptr failure;
-    std::thread second;
-    try {
-        second = std::thread([&] {
-            try {
-                ReadRows24(fd, l, bits, rowBytes, half, rows);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-    } catch (const std::system_error&) {
-        ReadRows24(fd, l, bits, rowBytes, half, rows);
-    }
-    try {
-        ReadRows24(fd, l, bits, rowBytes, 0, half);
-    } catch (...) {
-        if (second.joinable()) second.join();
-        throw;
-    }
-    if (second.joinable()) second.join();
-    if (failure) std::rethrow_exception(failure);
+    BothAtOnce([&] { ReadRows24(fd, l, bits, rowBytes, 0, half); },
+               [&] { ReadRows24(fd, l, bits, rowBytes, half, rows); });
 }
 
 // Other uncompressed depths: stored rows through a buffer of about 1 MiB.

@@ -4,11 +4,15 @@
 
 #if QUORVALE_WITH_OPENCV
 
+#include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "AssistSupport.h"
 #include "assist/Rules.h"
+#include "assist/WorkInTwo.h"
 #include "assist/opencv/OpenCvDetector.h"
 #include "image/Luma.h"
 #include "image/Resample.h"
@@ -178,6 +182,57 @@ TEST_F(AssistPhotos, OutlineSeedAndPartsOnVariedPortraits) {
     EXPECT_GE(good * 9, n * 8) << good << " of " << n;
     EXPECT_GE(seeds * 9, n * 8) << seeds << " of " << n;
     EXPECT_GE(parts * 9, n * 8) << parts << " of " << n;
+}
+
+// The cascades' window sizes shared between two threads give the boxes one thread gives, and
+// the mouth's hits tell the smiles (the first and third portraits) from the face at rest.
+TEST_F(AssistPhotos, SearchesInTwoFindWhatOneFindsAndReadTheSmiles) {
+    const std::map<std::string, bool> smiles = {{"obama", true}, {"biden", false}, {"astronaut", true}};
+    struct Found {
+        std::optional<FaceGeometry> face;
+        std::vector<assist::FaceCandidate> faces;
+        std::vector<vcl::TRect> eyes;
+        assist::MouthFinding mouths;
+    };
+    auto search = [&](const vcl::TBitmap& photo, bool inTwo) {
+        assist::SetWorkInTwo(inTwo);
+        Found f;
+        f.faces = detector->Faces(photo);
+        f.face = assist::FindFace(photo, *detector);
+        if (f.face) {
+            const vcl::TRect box{int(f.face->box.x), int(f.face->box.y), int(f.face->box.x + f.face->box.w),
+                                 int(f.face->box.y + f.face->box.h)};
+            f.eyes = detector->Eyes(photo, box);
+            f.mouths = detector->Mouths(photo, box);
+        }
+        assist::SetWorkInTwo(true);
+        return f;
+    };
+    auto boxes = [](const std::vector<vcl::TRect>& v) {
+        std::vector<std::array<int, 4>> out;
+        for (const vcl::TRect& r : v) out.push_back({r.Left, r.Top, r.Right, r.Bottom});
+        return out;
+    };
+    int eyesFound = 0;
+    for (const Portrait& p : portraits) {
+        SCOPED_TRACE(p.name);
+        const vcl::TBitmap photo = vcl::LoadPictureFile(p.path);
+        const Found one = search(photo, false), two = search(photo, true);
+        ASSERT_TRUE(one.face && two.face);
+        ASSERT_EQ(one.faces.size(), two.faces.size());
+        for (std::size_t i = 0; i < one.faces.size(); ++i) {
+            EXPECT_EQ(boxes({one.faces[i].box}), boxes({two.faces[i].box}));
+            EXPECT_EQ(one.faces[i].votes, two.faces[i].votes);
+        }
+        EXPECT_EQ(boxes(one.eyes), boxes(two.eyes));
+        EXPECT_EQ(boxes(one.mouths.boxes), boxes(two.mouths.boxes));
+        eyesFound += !one.eyes.empty();
+        EXPECT_FALSE(one.mouths.boxes.empty());
+        EXPECT_EQ(one.mouths.smiling, two.mouths.smiling);
+        EXPECT_EQ(two.face->smiling, smiles.at(p.name));
+    }
+    // The eye search's boxes were compared on a portrait where it finds some.
+    EXPECT_GE(eyesFound, 1);
 }
 
 TEST_F(AssistPhotos, NoFaceInAPictureWithoutOne) {

@@ -221,7 +221,7 @@ TEST(AssistFace, PicksTheSkinColouredFaceAndPlacesFeatures) {
             // One plausible eye on the left, one implausible box at the chin.
             return {{112, 68, 124, 76}, {125, 100, 135, 108}};
         }
-        std::vector<vcl::TRect> Mouths(const vcl::TBitmap&, const vcl::TRect&) override { return {{120, 92, 140, 100}}; }
+        assist::MouthFinding Mouths(const vcl::TBitmap&, const vcl::TRect&) override { return {{{120, 92, 140, 100}}}; }
     } detector;
     const vcl::TBitmap picture = MakeBitmap(200, 160, [](int x, int y) {
         return x >= 100 && x < 160 && y >= 50 && y < 110 ? kPortraitSkin : vcl::RGBColor(90, 120, 200);

@@ -62,7 +62,7 @@ public:
         return {{vcl::TRect{int(std::lround(x)), int(std::lround(y)), int(std::lround(x + w)), int(std::lround(y + h))}, 10}};
     }
     std::vector<vcl::TRect> Eyes(const vcl::TBitmap&, const vcl::TRect&) override { return {}; }
-    std::vector<vcl::TRect> Mouths(const vcl::TBitmap&, const vcl::TRect&) override { return {}; }
+    assist::MouthFinding Mouths(const vcl::TBitmap&, const vcl::TRect&) override { return {}; }
     int calls = 0;
 };
 

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
 
+#include "assist/WorkInTwo.h"
 #include "platform/Errors.h"
 
 namespace qv::assist {
@@ -23,8 +25,9 @@ constexpr int kFaceSearchSide = 220;
 constexpr int kHintSide = kFaceSearchSide / 6;
 // Eyes and mouths are searched on the face box scaled to this width.
 constexpr int kFeatureFaceWidth = 120;
-// Hits of the smile cascade that make a smile.
-constexpr int kSmileHits = 25;
+// Hits of the smile cascade on the lips that make a smile: the test portraits' smiles gather
+// over a hundred, their faces at rest under thirty.
+constexpr int kSmileHits = 50;
 
 // Grey copy of a rectangle of the bitmap.
 cv::Mat GreyOf(const vcl::TBitmap& picture, const cv::Rect& area) {
@@ -40,6 +43,77 @@ cv::Mat GreyOf(const vcl::TBitmap& picture, const cv::Rect& area) {
 bool IsFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
+}
+
+// How near the hits of one box are: the classifier's own.
+constexpr double kGroupEps = 0.2;
+
+// A trained cascade, read a second time when a search shares its window sizes between two
+// threads: a classifier searches one picture at a time.
+struct Cascades {
+    std::string path;
+    cv::CascadeClassifier one, two;
+
+    bool Load(const std::string& file) {
+        path = file;
+        return IsFile(path) && one.load(path);
+    }
+    bool Empty() const { return one.empty(); }
+    bool Second() { return !two.empty() || two.load(path); }
+};
+
+// The largest window of the smaller sizes when a search over minSize to maxSize is shared
+// between two threads, about half of the work on each side of it; 0 for a search of one size.
+// The sizes are the classifier's own: its window grown by 1.1 at a time, each size searched on
+// the picture shrunk by its factor, on every other row and column below a factor of 2.
+int SplitWidth(cv::Size window, cv::Size picture, cv::Size minSize, cv::Size maxSize) {
+    if (maxSize.width == 0 || maxSize.height == 0) maxSize = picture;
+    std::vector<std::pair<int, double>> sizes;  // window width, cost
+    double total = 0;
+    for (double factor = 1;; factor *= 1.1) {
+        const cv::Size w(cvRound(window.width * factor), cvRound(window.height * factor));
+        if (w.width > maxSize.width || w.height > maxSize.height) break;
+        if (w.width < minSize.width || w.height < minSize.height) continue;
+        const float f = float(factor);
+        const double step = f >= 2 ? 1 : 2;
+        const double cols = std::max(0, cvRound(picture.width / f) - window.width + 1);
+        const double rows = std::max(0, cvRound(picture.height / f) - window.height + 1);
+        sizes.push_back({w.width, cols * rows / (step * step)});
+        total += sizes.back().second;
+    }
+    double below = 0;
+    for (std::size_t i = 0; i + 1 < sizes.size(); ++i) {
+        below += sizes[i].second;
+        if (below * 2 >= total || i + 2 == sizes.size()) return sizes[i].first;
+    }
+    return 0;
+}
+
+// The cascade's boxes on the picture for windows from minSize to maxSize (the picture's size
+// when empty), with how many hits each box grouped; with neighbours 0, every hit ungrouped. Shared between two threads when the
+// assistant works in two: the smaller sizes on one and the larger on the other, each size's
+// hits the same as in one search, grouped together in the same order as one search groups them.
+std::vector<cv::Rect> Search(Cascades& c, const cv::Mat& picture, int neighbours, cv::Size minSize, cv::Size maxSize,
+                             std::vector<int>* votes = nullptr) {
+    std::vector<cv::Rect> found;
+    std::vector<int> hits;
+    const int split = SplitWidth(c.one.getOriginalWindowSize(), picture.size(), minSize, maxSize);
+    if (split == 0 || !WorkInTwo() || !c.Second()) {
+        c.one.detectMultiScale(picture, found, hits, 1.1, neighbours, 0, minSize, maxSize);
+    } else {
+        const int maxHeight = maxSize.width > 0 && maxSize.height > 0 ? maxSize.height : picture.rows;
+        std::vector<cv::Rect> larger;
+        std::vector<int> unused;
+        InTwo([&] { c.one.detectMultiScale(picture, found, unused, 1.1, 0, 0, minSize, cv::Size(split, maxHeight)); },
+              [&] {
+                  std::vector<int> none;
+                  c.two.detectMultiScale(picture, larger, none, 1.1, 0, 0, cv::Size(split + 1, minSize.height), maxSize);
+              });
+        found.insert(found.end(), larger.begin(), larger.end());
+        cv::groupRectangles(found, hits, neighbours, kGroupEps);
+    }
+    if (votes) *votes = hits;
+    return found;
 }
 
 cv::Mat Scaled(const cv::Mat& m, double scale) {
@@ -67,12 +141,10 @@ public:
         std::vector<int> votes;
         Guided(small, found, votes);
         if (found.empty())
-            Cascade(face_, "haarcascade_frontalface_default.xml")
-                .detectMultiScale(small, found, votes, 1.1, 4, 0, cv::Size(20, 20));
+            found = Search(Cascade(face_, "haarcascade_frontalface_default.xml"), small, 4, cv::Size(20, 20), cv::Size(), &votes);
         // The second cascade finds some faces the first misses (strong light, cartoon-like).
         if (found.empty())
-            Cascade(faceAlt_, "haarcascade_frontalface_alt2.xml")
-                .detectMultiScale(small, found, votes, 1.1, 3, 0, cv::Size(20, 20));
+            found = Search(Cascade(faceAlt_, "haarcascade_frontalface_alt2.xml"), small, 3, cv::Size(20, 20), cv::Size(), &votes);
         const std::vector<vcl::TRect> boxes = Back(found, scale, 0, 0);
         std::vector<FaceCandidate> faces;
         for (std::size_t i = 0; i < boxes.size(); ++i) faces.push_back({boxes[i], i < votes.size() ? votes[i] : 1});
@@ -81,18 +153,31 @@ public:
 
     std::vector<vcl::TRect> Eyes(const vcl::TBitmap& picture, const vcl::TRect& face) override {
         // The upper part of the face box; an eye is at most half as wide as the face.
-        return InRegion(picture, face, 0.0, 0.65, Cascade(eye_, "haarcascade_eye.xml"), 3, 0.1, 0.5);
+        const std::optional<FacePart> part = PartOfFace(picture, face, 0.0, 0.65);
+        if (!part) return {};
+        const auto [narrowest, widest] = part->Widths(0.1, 0.5);
+        return part->Back(Search(Cascade(eye_, "haarcascade_eye.xml"), part->grey, 3, cv::Size(narrowest, narrowest / 2),
+                                 cv::Size(widest, widest)));
     }
 
-    std::vector<vcl::TRect> Mouths(const vcl::TBitmap& picture, const vcl::TRect& face) override {
+    MouthFinding Mouths(const vcl::TBitmap& picture, const vcl::TRect& face) override {
         // The lower part of the face box and a little below it; a mouth is at most three
         // quarters as wide as the face.
-        return InRegion(picture, face, 0.55, 1.1, Cascade(smile_, "haarcascade_smile.xml"), 12, 0.2, 0.75);
-    }
-
-    // A smile gathers many more hits of the smile cascade than a closed mouth at rest.
-    bool Smiling(const vcl::TBitmap& picture, const vcl::TRect& face) override {
-        return !InRegion(picture, face, 0.6, 1.05, Cascade(smile_, "haarcascade_smile.xml"), kSmileHits, 0.25, 0.75).empty();
+        const std::optional<FacePart> part = PartOfFace(picture, face, 0.55, 1.1);
+        if (!part) return {};
+        const auto [narrowest, widest] = part->Widths(0.2, 0.75);
+        std::vector<cv::Rect> hits = Search(Cascade(smile_, "haarcascade_smile.xml"), part->grey, 0,
+                                            cv::Size(narrowest, narrowest / 2), cv::Size(widest, widest));
+        // A smile is read from the hits on the lips (0.6 to 1.05 of the face's height), at
+        // least a quarter of the face wide.
+        const double lipsTop = 0.05 * face.Height() * part->scale, lipsBottom = 0.5 * face.Height() * part->scale;
+        std::vector<cv::Rect> lips;
+        for (const cv::Rect& r : hits)
+            if (r.y >= lipsTop && r.y + r.height <= lipsBottom + 1 && r.width >= part->grey.cols * 0.25) lips.push_back(r);
+        std::vector<int> votes;
+        cv::groupRectangles(hits, votes, 12, kGroupEps);
+        cv::groupRectangles(lips, votes, kSmileHits, kGroupEps);
+        return {part->Back(hits), !lips.empty()};
     }
 
     // Colour models of the two sides, refined a few rounds, then a cut between them.
@@ -167,10 +252,8 @@ private:
     // cascade finds no face the face cascade confirms (the caller then searches it all).
     void Guided(const cv::Mat& small, std::vector<cv::Rect>& found, std::vector<int>& votes) {
         if (!QuickCascade()) return;
-        std::vector<cv::Rect> hints;
-        std::vector<int> hintVotes;
-        quick_.detectMultiScale(small, hints, hintVotes, 1.1, 3, 0, cv::Size(kHintSide, kHintSide));
-        cv::CascadeClassifier& cascade = Cascade(face_, "haarcascade_frontalface_default.xml");
+        const std::vector<cv::Rect> hints = Search(quick_, small, 3, cv::Size(kHintSide, kHintSide), cv::Size());
+        Cascades& cascade = Cascade(face_, "haarcascade_frontalface_default.xml");
         for (const cv::Rect& hint : hints) {
             const int margin = hint.width / 2;
             const cv::Rect area = cv::Rect(hint.x - margin, hint.y - margin, hint.width + 2 * margin,
@@ -178,10 +261,9 @@ private:
                                   cv::Rect(0, 0, small.cols, small.rows);
             const int minSide = std::max(20, int(hint.width * 0.8)), maxSide = int(std::ceil(hint.width * 1.25));
             if (area.width < minSide || area.height < minSide) continue;
-            std::vector<cv::Rect> here;
             std::vector<int> hereVotes;
-            cascade.detectMultiScale(small(area), here, hereVotes, 1.1, 4, 0, cv::Size(minSide, minSide),
-                                     cv::Size(maxSide, maxSide));
+            const std::vector<cv::Rect> here =
+                Search(cascade, small(area), 4, cv::Size(minSide, minSide), cv::Size(maxSide, maxSide), &hereVotes);
             for (std::size_t i = 0; i < here.size(); ++i) {
                 const cv::Rect r = here[i] + area.tl();
                 const cv::Point centre(r.x + r.width / 2, r.y + r.height / 2);
@@ -209,17 +291,13 @@ private:
 
     // The quick cascade is optional: without its file the face cascade searches everything.
     bool QuickCascade() {
-        if (quickTried_) return !quick_.empty();
+        if (quickTried_) return !quick_.Empty();
         quickTried_ = true;
-        const std::string path = Folder() + "/../lbpcascades/lbpcascade_frontalface.xml";
-        return IsFile(path) && quick_.load(path);
+        return quick_.Load(Folder() + "/../lbpcascades/lbpcascade_frontalface.xml");
     }
 
-    cv::CascadeClassifier& Cascade(cv::CascadeClassifier& c, const char* file) {
-        if (c.empty()) {
-            const std::string path = Folder() + "/" + file;
-            if (!IsFile(path) || !c.load(path)) throw vcl::EPlatformError("Cannot open file " + path);
-        }
+    Cascades& Cascade(Cascades& c, const char* file) {
+        if (c.Empty() && !c.Load(Folder() + "/" + file)) throw vcl::EPlatformError("Cannot open file " + c.path);
         return c;
     }
 
@@ -229,24 +307,34 @@ private:
         return QUORVALE_CASCADE_DIR;
     }
 
-    std::vector<vcl::TRect> InRegion(const vcl::TBitmap& picture, const vcl::TRect& face, double fromY, double toY,
-                                     cv::CascadeClassifier& cascade, int neighbours, double minShare, double maxShare) {
+    // A band of the face box (shares of its height from its top), grey, at the width the eyes
+    // and mouths are searched at, its contrast stretched. Nothing for a band of a few pixels.
+    struct FacePart {
+        cv::Mat grey;
+        double scale = 1;  // of the picture
+        cv::Point origin;  // in the picture
+
+        // The narrowest and the widest window, as shares of the face's width: wider boxes are
+        // never taken (FaceGeometry's windows), and each larger size costs a pass of its own.
+        std::pair<int, int> Widths(double narrowest, double widest) const {
+            const int min = std::max(8, int(grey.cols * narrowest));
+            return {min, std::max(min, int(std::ceil(grey.cols * widest)))};
+        }
+        std::vector<vcl::TRect> Back(const std::vector<cv::Rect>& found) const {
+            return OpenCvDetector::Back(found, scale, origin.x, origin.y);
+        }
+    };
+    static std::optional<FacePart> PartOfFace(const vcl::TBitmap& picture, const vcl::TRect& face, double fromY, double toY) {
         const cv::Rect area = cv::Rect(face.Left, face.Top + int(face.Height() * fromY), face.Width(),
                                        int(face.Height() * (toY - fromY))) &
                               cv::Rect(0, 0, picture.Width(), picture.Height());
-        if (area.width < 8 || area.height < 8) return {};
-        const cv::Mat grey = GreyOf(picture, area);
-        const double scale = std::min(1.0, double(kFeatureFaceWidth) / face.Width());
-        cv::Mat small = Scaled(grey, scale);
-        cv::equalizeHist(small, small);
-        const int minSide = std::max(8, int(small.cols * minShare));
-        // Wider boxes are never taken (FaceGeometry's windows), and each larger scale costs a
-        // pass of its own.
-        const int maxSide = std::max(minSide, int(std::ceil(small.cols * maxShare)));
-        std::vector<cv::Rect> found;
-        cascade.detectMultiScale(small, found, 1.1, neighbours, 0, cv::Size(minSide, minSide / 2),
-                                 cv::Size(maxSide, maxSide));
-        return Back(found, scale, area.x, area.y);
+        if (area.width < 8 || area.height < 8) return std::nullopt;
+        FacePart part;
+        part.scale = std::min(1.0, double(kFeatureFaceWidth) / face.Width());
+        part.grey = Scaled(GreyOf(picture, area), part.scale);
+        part.origin = area.tl();
+        cv::equalizeHist(part.grey, part.grey);
+        return part;
     }
 
     static std::vector<vcl::TRect> Back(const std::vector<cv::Rect>& found, double scale, int dx, int dy) {
@@ -259,7 +347,7 @@ private:
     }
 
     std::string folder_;
-    cv::CascadeClassifier face_, faceAlt_, eye_, smile_, quick_;
+    Cascades face_, faceAlt_, eye_, smile_, quick_;
     bool quickTried_ = false;
 };
 
