@@ -1,6 +1,7 @@
 #include "WorkInTwo.h"
 
 #include <atomic>
+#include <thread>
 
 #include "platform/BothAtOnce.h"
 
@@ -21,7 +22,11 @@ struct InsidePart {
 
 void SetWorkInTwo(bool on) { allowed = on; }
 
-bool WorkInTwo() { return allowed && !insidePart; }
+bool WorkInTwo() {
+    // A machine of one core would only take turns.
+    static const bool oneCore = std::thread::hardware_concurrency() == 1;
+    return allowed && !insidePart && !oneCore;
+}
 
 void InTwo(const std::function<void()>& first, const std::function<void()>& second) {
     if (!WorkInTwo()) {
