@@ -178,13 +178,31 @@ void KeepJoined(std::vector<std::uint8_t>& in, int w, int h, int cx, int cy) {
     in = std::move(keep);
 }
 
-// Share of a small picture's cells around (x, y) of the crop that are in, bilinear.
-double Sample(const std::vector<std::uint8_t>& in, int w, int h, double x, double y) {
-    const double fx = std::clamp(x - 0.5, 0.0, w - 1.0), fy = std::clamp(y - 0.5, 0.0, h - 1.0);
-    const int x0 = int(fx), y0 = int(fy), x1 = std::min(w - 1, x0 + 1), y1 = std::min(h - 1, y0 + 1);
-    const double ax = fx - x0, ay = fy - y0;
-    auto at = [&](int xx, int yy) { return double(in[std::size_t(yy) * w + xx]); };
-    return (at(x0, y0) * (1 - ax) + at(x1, y0) * ax) * (1 - ay) + (at(x0, y1) * (1 - ax) + at(x1, y1) * ax) * ay;
+// Where a crop pixel's centre falls among a small picture's cells along one axis: the cell at
+// or before it, the next, and how far past the first.
+struct Between {
+    int first, next;
+    double past;
+};
+std::vector<Between> Betweens(int crop, double scale, int cells) {
+    std::vector<Between> out(std::size_t(std::max(0, crop)));
+    for (int i = 0; i < crop; ++i) {
+        const double f = std::clamp((i + 0.5) * scale - 0.5, 0.0, cells - 1.0);
+        const int first = int(f);
+        out[std::size_t(i)] = {first, std::min(cells - 1, first + 1), f - first};
+    }
+    return out;
+}
+
+// Whether most of a small picture's cells around a crop pixel are in, bilinear.
+bool MostlyIn(const std::vector<std::uint8_t>& in, int w, const Between& x, const Between& y) {
+    const std::uint8_t* top = in.data() + std::size_t(y.first) * w;
+    const std::uint8_t* bottom = in.data() + std::size_t(y.next) * w;
+    const int c00 = top[x.first], c10 = top[x.next], c01 = bottom[x.first], c11 = bottom[x.next];
+    // All four alike: the weights, whatever they are, give that cell's value.
+    if (c00 == c10 && c00 == c01 && c00 == c11) return c00 != 0;
+    const double ax = x.past, ay = y.past;
+    return (c00 * (1 - ax) + c10 * ax) * (1 - ay) + (c01 * (1 - ax) + c11 * ax) * ay >= 0.5;
 }
 
 // The face region starting at the hairline: the lowest hair above each column of the middle of
@@ -235,14 +253,13 @@ std::optional<HeadPicture> HeadOnly(const vcl::TBitmap& crop, const FaceGeometry
     HeadPicture result{crop, fitted.Mapped(0, 0, 1 / small.scaleX, 1 / small.scaleY),
                        SkinWide(fitted, small.picture, skin, inHead, hair).Mapped(0, 0, 1 / small.scaleX, 1 / small.scaleY)};
     vcl::TBitmap& out = result.picture;
+    const std::vector<Between> columns = Betweens(out.Width(), small.scaleX, w), rows = Betweens(out.Height(), small.scaleY, h);
     for (int y = 0; y < out.Height(); ++y) {
         std::uint8_t* row = out.ScanLine(y);
-        const double sy = (y + 0.5) * small.scaleY;
         for (int x = 0; x < out.Width(); ++x) {
-            const double sx = (x + 0.5) * small.scaleX;
             std::uint8_t* px = row + std::size_t(x) * 3;
-            if (Sample(inHead, w, h, sx, sy) < 0.5) std::memset(px, 255, 3);
-            else if (Sample(hair, w, h, sx, sy) >= 0.5) Darken(px);
+            if (!MostlyIn(inHead, w, columns[std::size_t(x)], rows[std::size_t(y)])) std::memset(px, 255, 3);
+            else if (MostlyIn(hair, w, columns[std::size_t(x)], rows[std::size_t(y)])) Darken(px);
         }
     }
     return result;
