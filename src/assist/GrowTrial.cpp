@@ -136,8 +136,13 @@ Grown GrowBoxed(const TwoLevel& p, int seedX, int seedY) {
         // The dilation reaches at most this far beyond the box the round started from.
         box = RegionBox(labels, p.w, box.Grown(kReach, p.w, p.h));
     }
+    // No region cell lies outside the box.
     Grown out{std::vector<std::uint8_t>(labels.size()), box};
-    for (std::size_t i = 0; i < labels.size(); ++i) out.region[i] = labels[i] == kRegion;
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x) {
+            const std::size_t i = std::size_t(y) * p.w + x;
+            out.region[i] = labels[i] == kRegion;
+        }
     return out;
 }
 
@@ -173,16 +178,20 @@ std::optional<HairTrial> HairSeedSearch::Best(const TwoLevel& p) const {
     const double aimX = face_.centre.x, aimY = face_.Top() - 0.1 * face_.ry;
     std::vector<int> inZone(std::size_t(count) + 1, 0), seed(std::size_t(count) + 1, -1);
     std::vector<double> distance(std::size_t(count) + 1, std::numeric_limits<double>::max());
-    for (int y = 0; y < p.h; ++y)
+    // Squared: the same order, without a square root for each pixel; each axis's part once.
+    std::vector<double> acrossSquared(std::size_t(p.w));
+    for (int x = 0; x < p.w; ++x) acrossSquared[std::size_t(x)] = (x - aimX) * (x - aimX);
+    for (int y = 0; y < p.h; ++y) {
+        const double downSquared = (y - aimY) * (y - aimY);
         for (int x = 0; x < p.w; ++x) {
             const std::size_t i = std::size_t(y) * p.w + x;
             const int a = area[i];
             if (!a) continue;
             inZone[a] += zone_[i];
-            // Squared: the same order, without a square root for each pixel.
-            const double d = (x - aimX) * (x - aimX) + (y - aimY) * (y - aimY);
+            const double d = acrossSquared[std::size_t(x)] + downSquared;
             if (d < distance[a]) distance[a] = d, seed[a] = int(i);
         }
+    }
     std::optional<HairTrial> best;
     const std::size_t bottomLeft = std::size_t(p.h - 1) * p.w;
     for (int a = 1; a <= count; ++a) {
