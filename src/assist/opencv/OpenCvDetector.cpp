@@ -59,7 +59,7 @@ struct Cascades {
         return IsFile(path) && one.load(path);
     }
     bool Empty() const { return one.empty(); }
-    bool Second() { return !two.empty() || two.load(path); }
+    bool Second() { return !two.empty() || (IsFile(path) && two.load(path)); }
 };
 
 // The largest window of the smaller sizes when a search over minSize to maxSize is shared
@@ -90,9 +90,10 @@ int SplitWidth(cv::Size window, cv::Size picture, cv::Size minSize, cv::Size max
 }
 
 // The cascade's boxes on the picture for windows from minSize to maxSize (the picture's size
-// when empty), with how many hits each box grouped; with neighbours 0, every hit ungrouped. Shared between two threads when the
-// assistant works in two: the smaller sizes on one and the larger on the other, each size's
-// hits the same as in one search, grouped together in the same order as one search groups them.
+// when empty), with how many hits each box grouped; with neighbours 0, every hit ungrouped.
+// Shared between two threads when the assistant works in two: the smaller sizes on one and the
+// larger on the other, each size's hits the same as in one search, grouped together in the
+// order one search groups them.
 std::vector<cv::Rect> Search(Cascades& c, const cv::Mat& picture, int neighbours, cv::Size minSize, cv::Size maxSize,
                              std::vector<int>* votes = nullptr) {
     std::vector<cv::Rect> found;
@@ -103,11 +104,11 @@ std::vector<cv::Rect> Search(Cascades& c, const cv::Mat& picture, int neighbours
     } else {
         const int maxHeight = maxSize.width > 0 && maxSize.height > 0 ? maxSize.height : picture.rows;
         std::vector<cv::Rect> larger;
-        std::vector<int> unused;
-        InTwo([&] { c.one.detectMultiScale(picture, found, unused, 1.1, 0, 0, minSize, cv::Size(split, maxHeight)); },
+        std::vector<int> largerHits;
+        InTwo([&] { c.one.detectMultiScale(picture, found, hits, 1.1, 0, 0, minSize, cv::Size(split, maxHeight)); },
               [&] {
-                  std::vector<int> none;
-                  c.two.detectMultiScale(picture, larger, none, 1.1, 0, 0, cv::Size(split + 1, minSize.height), maxSize);
+                  c.two.detectMultiScale(picture, larger, largerHits, 1.1, 0, 0, cv::Size(split + 1, minSize.height),
+                                         maxSize);
               });
         found.insert(found.end(), larger.begin(), larger.end());
         cv::groupRectangles(found, hits, neighbours, kGroupEps);
@@ -141,10 +142,12 @@ public:
         std::vector<int> votes;
         Guided(small, found, votes);
         if (found.empty())
-            found = Search(Cascade(face_, "haarcascade_frontalface_default.xml"), small, 4, cv::Size(20, 20), cv::Size(), &votes);
+            found = Search(Cascade(face_, "haarcascade_frontalface_default.xml"), small, 4, cv::Size(20, 20), cv::Size(),
+                           &votes);
         // The second cascade finds some faces the first misses (strong light, cartoon-like).
         if (found.empty())
-            found = Search(Cascade(faceAlt_, "haarcascade_frontalface_alt2.xml"), small, 3, cv::Size(20, 20), cv::Size(), &votes);
+            found = Search(Cascade(faceAlt_, "haarcascade_frontalface_alt2.xml"), small, 3, cv::Size(20, 20), cv::Size(),
+                           &votes);
         const std::vector<vcl::TRect> boxes = Back(found, scale, 0, 0);
         std::vector<FaceCandidate> faces;
         for (std::size_t i = 0; i < boxes.size(); ++i) faces.push_back({boxes[i], i < votes.size() ? votes[i] : 1});
@@ -180,7 +183,7 @@ public:
         return {part->Back(hits), !lips.empty()};
     }
 
-    // Colour models of the two sides, refined a few rounds, then a cut between them.
+    // Colour models of the two sides and a cut between them, twice.
     std::vector<std::uint8_t> Segment(const vcl::TBitmap& picture, const std::vector<Guess>& guess) override {
         const std::size_t n = std::size_t(picture.Width()) * std::size_t(picture.Height());
         if (n == 0 || guess.size() != n) return {};
@@ -195,8 +198,8 @@ public:
             out |= guess[i] == Guess::SureOut || guess[i] == Guess::LikelyOut;
         }
         if (!in || !out) return {};
-        // Two rounds of models and cut: the second round's models, learnt from the first cut,
-        // are what part a dark background from dark hair. The first round is made on every
+        // The second round's models, learnt from the first cut, are what part a dark
+        // background from dark hair. The first round is made on every
         // other row and column, where it costs a quarter; its sides are carried to the
         // undecided pixels of the whole picture, whose round then learns from them.
         // The colour models start from a random clustering: the same start every time.
