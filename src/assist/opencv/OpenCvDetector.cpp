@@ -56,7 +56,12 @@ struct Cascades {
 
     bool Load(const std::string& file) {
         path = file;
-        return IsFile(path) && one.load(path);
+        if (!IsFile(path)) return false;
+        const cv::FileStorage storage(path, cv::FileStorage::READ);
+        if (!storage.isOpened() || !one.read(storage.getFirstTopLevelNode())) return one.load(path);
+        // Most of a load is reading the file: the second copy comes from the same reading.
+        if (WorkInTwo()) two.read(storage.getFirstTopLevelNode());
+        return true;
     }
     bool Empty() const { return one.empty(); }
     bool Second() { return !two.empty() || (IsFile(path) && two.load(path)); }
