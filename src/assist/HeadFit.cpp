@@ -62,12 +62,6 @@ bool SkinColour::LikeInShade(const std::uint8_t* p) const {
     return SameDifferences(v) && v[0] * 3 >= mid_[0];
 }
 
-// The face as wide as its skin: on each row from halfway between the eyes and the mouth down to
-// the mouth (below the ears), the run of head pixels through the face's middle that are not hair
-// and have the skin's colour in light or shade (gaps of a pixel or two bridged), each run's half
-// width stretched to the ellipse's widest; the median over the rows, the face's centre between
-// the runs' middles. Kept near the detector's width: a cheek lost in shadow or a skin-coloured
-// background beside it says little.
 FaceGeometry SkinWide(const FaceGeometry& f, const vcl::TBitmap& picture, const SkinColour& skin,
                       const std::vector<std::uint8_t>& inHead, const std::vector<std::uint8_t>& hair) {
     const int w = picture.Width(), h = picture.Height();
@@ -108,10 +102,6 @@ FaceGeometry SkinWide(const FaceGeometry& f, const vcl::TBitmap& picture, const 
     return g;
 }
 
-// Hair in pieces that reach both sides of the face (light or thin hair over the crown between
-// them, which the colours did not take) joined by the crown's rim: the head's top edge above
-// the face, as thick as a strand the smoothing keeps, from the leftmost piece to the rightmost.
-// The region grows from one seed, and one head of hair is one region.
 void JoinedOverTheCrown(std::vector<std::uint8_t>& hair, const std::vector<std::uint8_t>& inHead, const FaceGeometry& f,
                         int w, int h) {
     // The pieces of hair, four-connected, their extents and sizes.

@@ -103,8 +103,8 @@ std::vector<cv::Rect> Search(Cascades& c, const cv::Mat& picture, int neighbours
                              std::vector<int>* votes = nullptr) {
     std::vector<cv::Rect> found;
     std::vector<int> hits;
-    const int split = SplitWidth(c.one.getOriginalWindowSize(), picture.size(), minSize, maxSize);
-    if (split == 0 || !WorkInTwo() || !c.Second()) {
+    const int split = WorkInTwo() ? SplitWidth(c.one.getOriginalWindowSize(), picture.size(), minSize, maxSize) : 0;
+    if (split == 0 || !c.Second()) {
         c.one.detectMultiScale(picture, found, hits, 1.1, neighbours, 0, minSize, maxSize);
     } else {
         const int maxHeight = maxSize.width > 0 && maxSize.height > 0 ? maxSize.height : picture.rows;
