@@ -237,16 +237,24 @@ bool Assistant::Parts() {
         const char* name;
         assist::PartKind kind;
         std::optional<assist::PartChoice> choice;
-    };
-    Gallery galleries[] = {{&windows_.eyes, "eye", assist::PartKind::Eye, {}},
-                           {&windows_.eyebrows, "eyebrow", assist::PartKind::Brow, {}},
-                           {&windows_.mouths, "mouth", assist::PartKind::Mouth, {}},
-                           {&windows_.bodies, "body", assist::PartKind::Body, {}}};
-    for (Gallery& g : galleries) {
         std::vector<std::string> captions;
-        for (const TListItem& item : g.form->ListView1->Items()) captions.push_back(item.Caption);
-        g.choice = assist::ChooseByLook(g.kind, captions, PartPictures(*g.form, captions), *look_);
-        if (!g.choice) g.choice = assist::ChoosePart(captions);
+        std::vector<TBitmap> pictures;
+        // The picture of one of its parts (empty when it cannot be read).
+        TBitmap Picture(const std::string& caption) const {
+            for (std::size_t i = 0; i < captions.size(); ++i)
+                if (captions[i] == caption) return pictures[i];
+            return {};
+        }
+    };
+    Gallery galleries[] = {{&windows_.eyes, "eye", assist::PartKind::Eye, {}, {}, {}},
+                           {&windows_.eyebrows, "eyebrow", assist::PartKind::Brow, {}, {}, {}},
+                           {&windows_.mouths, "mouth", assist::PartKind::Mouth, {}, {}, {}},
+                           {&windows_.bodies, "body", assist::PartKind::Body, {}, {}, {}}};
+    for (Gallery& g : galleries) {
+        for (const TListItem& item : g.form->ListView1->Items()) g.captions.push_back(item.Caption);
+        g.pictures = PartPictures(*g.form, g.captions);
+        g.choice = assist::ChooseByLook(g.kind, g.captions, g.pictures, *look_);
+        if (!g.choice) g.choice = assist::ChoosePart(g.captions);
         // A cartoon without a body is still a cartoon.
         if (!g.choice && g.kind != assist::PartKind::Body) return Say(std::string("The ") + g.name + " gallery has no parts");
     }
@@ -270,14 +278,21 @@ bool Assistant::Parts() {
         return stamp(g, g.choice->right, right);
     };
     Gallery &eye = galleries[0], &brow = galleries[1], &mouth = galleries[2], &body = galleries[3];
-    assist::PartCentres at = assist::PlaceParts(*face, 0, 0);
+    // Each part's place depends on the ink of the parts round it: the eyes are placed first,
+    // the brows once both are known.
+    auto inHand = [&] { return assist::BoxOfPart(windows_.composition.Image3->Picture().Bitmap()); };
+    assist::PartCentres at = assist::PlaceParts(*face, {}, {}, {});
     if (!bring(eye, eye.choice->left, at.leftEye)) return false;
-    const int eyeHeight = windows_.composition.Image3->Picture().Height();
+    const assist::PartBox eyeBox = inHand();
     if (!pair(eye, at.leftEye, at.rightEye)) return false;
     if (!bring(brow, brow.choice->left, at.leftBrow)) return false;
-    // How far above the eyes the brows go depends on both parts' heights.
-    at = assist::PlaceParts(*face, eyeHeight, windows_.composition.Image3->Picture().Height());
-    if (!pair(brow, at.leftBrow, at.rightBrow)) return false;
+    const assist::PartBox leftBrowBox = inHand();
+    const assist::PartBox rightBrowBox =
+        brow.choice->right == brow.choice->left ? leftBrowBox : assist::BoxOfPart(brow.Picture(brow.choice->right));
+    at = assist::PlaceParts(*face, eyeBox, leftBrowBox, rightBrowBox);
+    if (!stamp(brow, brow.choice->left, at.leftBrow)) return false;
+    if (brow.choice->right != brow.choice->left && !bring(brow, brow.choice->right, at.rightBrow)) return false;
+    if (!stamp(brow, brow.choice->right, at.rightBrow)) return false;
     if (!bring(mouth, mouth.choice->left, at.mouth) || !stamp(mouth, mouth.choice->left, at.mouth)) return false;
     if (!body.choice) return true;
     // The body hangs from the chin.

@@ -71,6 +71,13 @@ bool FaceGeometry::Inside(double x, double y) const {
     return dx * dx + dy * dy <= 1;
 }
 
+PointD FaceGeometry::Leaning(PointD p) const {
+    if (tilt == 0) return p;
+    const double a = tilt * 3.14159265358979 / 180, dx = p.x - centre.x, dy = p.y - centre.y;
+    // Rows run down: this turn is clockwise as the picture is seen.
+    return {centre.x + dx * std::cos(a) - dy * std::sin(a), centre.y + dx * std::sin(a) + dy * std::cos(a)};
+}
+
 FaceGeometry FaceGeometry::Mapped(double originX, double originY, double scaleX, double scaleY) const {
     auto map = [&](PointD p) { return PointD{(p.x - originX) * scaleX, (p.y - originY) * scaleY}; };
     FaceGeometry g = *this;
@@ -100,7 +107,7 @@ FaceGeometry GeometryFromBox(const BoxD& box) {
 std::optional<FaceGeometry> FindFace(const vcl::TBitmap& picture, FeatureDetector& detector) {
     if (picture.Empty()) return std::nullopt;
     const std::vector<FaceCandidate> faces = detector.Faces(picture);
-    std::optional<vcl::TRect> chosen;
+    std::optional<FaceCandidate> chosen;
     double bestScore = -1;
     for (const FaceCandidate& c : faces) {
         const vcl::TRect& r = c.box;
@@ -110,14 +117,22 @@ std::optional<FaceGeometry> FindFace(const vcl::TBitmap& picture, FeatureDetecto
                              (0.25 + SkinShare(picture, ToBox(r)));
         if (score > bestScore) {
             bestScore = score;
-            chosen = r;
+            chosen = c;
         }
     }
     if (!chosen) return std::nullopt;
 
-    FaceGeometry g = GeometryFromBox(ToBox(*chosen));
+    FaceGeometry g = GeometryFromBox(ToBox(chosen->box));
+    if (chosen->tilt != 0) {
+        // The features' searches look at an upright face: a leaning one keeps its average
+        // features, turned with it.
+        g.tilt = chosen->tilt;
+        g.leftEye = g.Leaning(g.leftEye), g.rightEye = g.Leaning(g.rightEye), g.mouth = g.Leaning(g.mouth);
+        return g;
+    }
+    const vcl::TRect face = chosen->box;
     const BoxD& box = g.box;
-    const std::vector<vcl::TRect> eyes = detector.Eyes(picture, *chosen);
+    const std::vector<vcl::TRect> eyes = detector.Eyes(picture, face);
     const auto left = Nearest(eyes, box, g.leftEye, 0.05, 0.5, 0.2, 0.6, 0.1, 0.45);
     const auto right = Nearest(eyes, box, g.rightEye, 0.5, 0.95, 0.2, 0.6, 0.1, 0.45);
     if (left) g.leftEye = {left->cx(), left->cy()};
@@ -127,7 +142,7 @@ std::optional<FaceGeometry> FindFace(const vcl::TBitmap& picture, FeatureDetecto
     if (right && !left) g.leftEye.y = g.rightEye.y;
     g.eyesFound = left && right;
 
-    const MouthFinding mouths = detector.Mouths(picture, *chosen);
+    const MouthFinding mouths = detector.Mouths(picture, face);
     const auto mouth = Nearest(mouths.boxes, box, g.mouth, 0.25, 0.75, 0.62, 1.0, 0.15, 0.7);
     if (mouth) g.mouth = {mouth->cx(), mouth->cy()};
     g.mouthFound = mouth.has_value();

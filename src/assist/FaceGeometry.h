@@ -30,11 +30,14 @@ struct FaceGeometry {
     bool smiling = false;     // as the detector reads the mouth
     PointD centre;            // of the face region
     double rx = 0, ry = 0;    // its half width and half height
+    double tilt = 0;          // degrees the face leans clockwise, as the picture is seen
 
     double Top() const { return centre.y - ry; }
     double Chin() const { return centre.y + ry; }
     // True when (x, y) lies inside the face region.
     bool Inside(double x, double y) const;
+    // A point of the upright face where it lies on the leaning one: turned about the centre.
+    PointD Leaning(PointD p) const;
     // The same face in other pixels: p' = (p - origin) * scale.
     FaceGeometry Mapped(double originX, double originY, double scaleX, double scaleY) const;
 };

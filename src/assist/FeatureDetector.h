@@ -17,6 +17,7 @@ enum class Guess : std::uint8_t { SureOut, SureIn, LikelyOut, LikelyIn };
 struct FaceCandidate {
     vcl::TRect box;
     int votes = 1;  // how strongly the detector believes it (overlapping hits merged into it)
+    double tilt = 0;  // degrees the face leans clockwise, as the picture is seen
 };
 
 // The mouths found in a face, and whether it smiles (false when the detector cannot tell): one

@@ -25,9 +25,11 @@ std::vector<vcl::TPoint> ProposeOutline(const FaceGeometry& face, int width, int
         {cx - rx, cy - kArm * ry}, {cx - kArm * rx, cy - ry},         // controls
     };
     std::vector<vcl::TPoint> out;
-    for (const PointD& p : pts)
+    for (PointD p : pts) {
+        p = face.Leaning(p);  // the outline leans with the face
         out.push_back({std::clamp(int(std::lround(p.x)), 0, std::max(0, width - 1)),
                        std::clamp(int(std::lround(p.y)), 0, std::max(0, height - 1))});
+    }
     return out;
 }
 

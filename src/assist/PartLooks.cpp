@@ -120,14 +120,43 @@ PartLook LookOfPart(const vcl::TBitmap& part) {
         sx += x, sy += my, sxx += double(x) * x, sxy += x * my, ++n;
     }
     if (nm && no) look.curve = (middle / nm - outer / no) / width;
+    // A lid: in the middle half of the ink's height, a row dark for most of the ink's width.
+    const int inkHeight = y1 - y0 + 1;
+    for (int y = y0 + inkHeight / 4; y <= y1 - inkHeight / 4 && !look.lidded; ++y) {
+        int run = 0, longest = 0;
+        for (int x = x0; x <= x1; ++x) {
+            const Rgb c = At(part, x, y);
+            const bool dark = std::memcmp(part.ScanLine(y) + std::size_t(x) * 3, bg, 3) != 0 && !Coloured(c) &&
+                              Luma(std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b)) < 96;
+            run = dark ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        look.lidded = longest * 5 >= int(width) * 4;
+    }
     const double d = n * sxx - sx * sx;
     if (d > 0) look.slant = -(n * sxy - sx * sy) / d;
     return look;
 }
 
+PartBox BoxOfPart(const vcl::TBitmap& part) {
+    const int w = part.Width(), h = part.Height();
+    PartBox box{w, h, w, -1, h, -1};
+    if (w == 0 || h == 0) return box;
+    const std::uint8_t* bg = part.ScanLine(h - 1);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (std::memcmp(part.ScanLine(y) + std::size_t(x) * 3, bg, 3) != 0)
+                box.inkLeft = std::min(box.inkLeft, x), box.inkRight = std::max(box.inkRight, x),
+                box.inkTop = std::min(box.inkTop, y), box.inkBottom = std::max(box.inkBottom, y);
+    return box.inkRight < 0 ? PartBox::Whole(w, h) : box;
+}
+
 FaceLook LookAtFace(const vcl::TBitmap& photo, const FaceGeometry& face) {
     FaceLook look;
     look.smiling = face.smiling;
+    // The eye search knows open eyes only: both found, they are open. A leaning face is not
+    // searched and keeps them open.
+    look.eyesOpen = face.eyesFound || face.tilt != 0;
     // The iris: the darker half of a small square round each eye, its very darkest left out.
     std::vector<std::pair<int, Rgb>> dark;
     const int r = std::max(1, int(face.box.w * 0.05));
@@ -161,9 +190,13 @@ int ChooseMouth(const std::vector<PartLook>& parts, bool smiling) {
     return Least(parts, [](const PartLook& p) { return std::abs(p.curve) + p.tallness; });
 }
 
-int ChooseEyes(const std::vector<PartLook>& parts, std::optional<vcl::TColor> iris) {
-    if (!iris) return Least(parts, [](const PartLook&) { return 0.0; });
-    return Least(parts, [&](const PartLook& p) { return p.iris ? HueDistance(*p.iris, *iris) : 1.0; });
+int ChooseEyes(const std::vector<PartLook>& parts, std::optional<vcl::TColor> iris, bool open) {
+    if (!open) return Least(parts, [](const PartLook& p) { return p.lidded ? 0.0 : !p.iris ? 1 + std::abs(p.slant) : 3.0; });
+    // Hue distances are at most about 1.2: a part that is not an open eye always costs more.
+    return Least(parts, [&](const PartLook& p) {
+        const double shut = p.lidded || !p.iris ? 2 : 0;
+        return shut + (iris && p.iris ? HueDistance(*p.iris, *iris) : 0.0);
+    });
 }
 
 int ChooseBrows(const std::vector<PartLook>& parts) {
@@ -203,7 +236,7 @@ std::optional<PartChoice> ChooseByLook(PartKind kind, const std::vector<std::str
     for (const vcl::TBitmap& p : pictures) looks.push_back(LookOfPart(p));
     int chosen = -1;
     switch (kind) {
-        case PartKind::Eye: chosen = ChooseEyes(looks, look.iris); break;
+        case PartKind::Eye: chosen = ChooseEyes(looks, look.iris, look.eyesOpen); break;
         case PartKind::Brow: chosen = ChooseBrows(looks); break;
         case PartKind::Mouth: chosen = ChooseMouth(looks, look.smiling); break;
         case PartKind::Body: chosen = ChooseBody(looks, look.clothing); break;

@@ -19,12 +19,16 @@ struct PartLook {
     double tallness = 0;   // ink height over ink width
     vcl::TColor main = 0;  // the most common ink colour
     std::optional<vcl::TColor> iris;  // the mean of its coloured ink (neither dark nor pale grey)
+    bool lidded = false;   // a dark band across the middle of the ink: an eye half shut
 };
 PartLook LookOfPart(const vcl::TBitmap& part);
+// The part's size and the box its ink fills (the whole picture when it has none).
+PartBox BoxOfPart(const vcl::TBitmap& part);
 
 // What the photo shows for the choice of parts.
 struct FaceLook {
     bool smiling = false;
+    bool eyesOpen = true;                 // as far as the photo tells
     std::optional<vcl::TColor> iris;      // the darker half of the eyes
     std::optional<vcl::TColor> clothing;  // the most common colour under the chin
 };
@@ -33,7 +37,9 @@ FaceLook LookAtFace(const vcl::TBitmap& photo, const FaceGeometry& face);
 // Choices among a gallery's looks (its readable parts, in gallery order): the index chosen,
 // the first of equals; -1 when none has ink.
 int ChooseMouth(const std::vector<PartLook>& parts, bool smiling);  // curved up, else the flattest
-int ChooseEyes(const std::vector<PartLook>& parts, std::optional<vcl::TColor> iris);
+// Open eyes: an iris and no lid, its colour nearest the photo's; shut or narrowed eyes: a lidded
+// part, else one without an iris.
+int ChooseEyes(const std::vector<PartLook>& parts, std::optional<vcl::TColor> iris, bool open = true);
 int ChooseBrows(const std::vector<PartLook>& parts);  // the most level: a face at rest
 int ChooseBody(const std::vector<PartLook>& parts, std::optional<vcl::TColor> clothing);
 

@@ -7,16 +7,28 @@
 
 namespace qv::assist {
 
-PartCentres PlaceParts(const FaceGeometry& face, int eyePartHeight, int browPartHeight) {
+PartCentres PlaceParts(const FaceGeometry& face, const PartBox& eye, const PartBox& leftBrow, const PartBox& rightBrow) {
     PartCentres c;
     c.leftEye = face.leftEye;
     c.rightEye = face.rightEye;
-    // A brow sits about an eighth of the face box above its eye; never so close that the
-    // stamped parts overlap.
-    const double lift = std::max(0.12 * face.box.h, (eyePartHeight + browPartHeight) / 2.0);
+    c.mouth = face.mouth;
+    // Rows and columns of a part's ink from the centre it is stamped at (StampCorner).
+    auto fromCentre = [](int size, int at) { return at - size / 2.0; };
+    // A brow sits about an eighth of the face box above its eye; never so close that its ink
+    // meets the eye's (a blank row between, and rows to spare for the rounding of the corners).
+    const double clear = std::max(fromCentre(leftBrow.height, leftBrow.inkBottom), fromCentre(rightBrow.height, rightBrow.inkBottom)) -
+                         fromCentre(eye.height, eye.inkTop) + 3;
+    const double lift = std::max(0.12 * face.box.h, clear);
     c.leftBrow = {face.leftEye.x, face.leftEye.y - lift};
     c.rightBrow = {face.rightEye.x, face.rightEye.y - lift};
-    c.mouth = face.mouth;
+    // Two blank columns between the brows, a column more for the rounding.
+    const double gap = (c.rightBrow.x + fromCentre(rightBrow.width, rightBrow.inkLeft)) -
+                       (c.leftBrow.x + fromCentre(leftBrow.width, leftBrow.inkRight));
+    if (gap < 4) {
+        const double push = (4 - gap) / 2;
+        c.leftBrow.x -= push;
+        c.rightBrow.x += push;
+    }
     return c;
 }
 

@@ -61,12 +61,22 @@ std::optional<SeedProposal> ProposeSeed(const vcl::TBitmap& binarised, const Fac
 // to the picture.
 std::vector<vcl::TPoint> ProposeOutline(const FaceGeometry& face, int width, int height);
 
-// Part placement: centres of the stamps on the working picture. Brows sit above the eyes, far
-// enough that the two parts do not overlap.
+// A part's picture as it is stamped: its size and the box its ink fills (columns and rows,
+// inclusive; the whole picture for a part whose ink is not known).
+struct PartBox {
+    int width = 0, height = 0;
+    int inkLeft = 0, inkRight = -1, inkTop = 0, inkBottom = -1;
+    static PartBox Whole(int width, int height) { return {width, height, 0, width - 1, 0, height - 1}; }
+};
+
+// Part placement: centres of the stamps on the working picture. Eyes and mouth where the face
+// has them. Each brow above its eye, its ink clear of the eye's ink by a blank row; the two
+// brows' inks leave at least two blank columns between them (pushed apart alike when the eyes
+// are closer than the brows are wide).
 struct PartCentres {
     PointD leftEye, rightEye, leftBrow, rightBrow, mouth;
 };
-PartCentres PlaceParts(const FaceGeometry& face, int eyePartHeight, int browPartHeight);
+PartCentres PlaceParts(const FaceGeometry& face, const PartBox& eye, const PartBox& leftBrow, const PartBox& rightBrow);
 
 // Top-left corner at which a part of the given size is stamped so that its centre lies at c.
 vcl::TPoint StampCorner(PointD c, int partWidth, int partHeight);

@@ -149,7 +149,7 @@ protected:
             o.seedInPlace = seed && !truth.Inside(seed->point.X, seed->point.Y) && seed->point.Y < truth.cy - 0.7 * truth.ry &&
                             std::abs(seed->point.X - truth.cx) < truth.rx;
         }
-        const assist::PartCentres c = assist::PlaceParts(g, 25, 14);
+        const assist::PartCentres c = assist::PlaceParts(g, assist::PartBox::Whole(40, 25), assist::PartBox::Whole(46, 14), assist::PartBox::Whole(46, 14));
         o.partsInPlace = c.leftEye.y < truth.cy && c.rightEye.y < truth.cy && c.mouth.y > truth.cy &&
                          truth.Inside(c.leftEye.x, c.leftEye.y) && truth.Inside(c.rightEye.x, c.rightEye.y) &&
                          truth.Inside(c.mouth.x, c.mouth.y);
@@ -241,6 +241,28 @@ TEST_F(AssistPhotos, NoFaceInAPictureWithoutOne) {
     // Tiny and oddly shaped pictures go through without a face.
     EXPECT_FALSE(assist::FindFace(vcl::TBitmap(1, 1), *detector).has_value());
     EXPECT_FALSE(assist::FindFace(vcl::TBitmap(3000, 2), *detector).has_value());
+}
+
+// Every portrait of the test folder, of every kind of person and pose (a face leaning or turned,
+// a small face in a wide shot): a face is found, its middle on the hand-drawn face skin.
+TEST_F(AssistPhotos, EveryTestPortraitsFaceFound) {
+    const std::filesystem::path faces = std::string(QUORVALE_TESTDATA) + "/faces";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(faces))
+        if (entry.path().extension() == ".jpg" || entry.path().extension() == ".png") names.push_back(entry.path().filename());
+    // The folder's own list: a photo that went missing fails here rather than shrinking the run.
+    EXPECT_GE(names.size(), 18u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const vcl::TBitmap photo = vcl::LoadPictureFile((faces / name).string());
+        const std::string stem = std::filesystem::path(name).stem();
+        const vcl::TBitmap skin = vcl::LoadPictureFile((faces / "masks" / (stem + ".skin.png")).string());
+        const std::optional<FaceGeometry> face = assist::FindFace(photo, *detector);
+        ASSERT_TRUE(face.has_value());
+        const int x = int(face->box.cx()), y = int(face->box.cy());
+        ASSERT_TRUE(skin.Contains(x, y));
+        EXPECT_GT(vcl::GetGValue(skin.GetPixel(x, y)), 127) << "box middle " << x << "," << y;
+    }
 }
 
 }  // namespace

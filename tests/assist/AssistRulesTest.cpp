@@ -168,7 +168,7 @@ TEST(AssistParts, EyesAndBrowsInTheUpperHalfMouthInTheLower) {
     for (const Ellipse& f : kFaces) {
         const vcl::TBitmap picture = DrawPortrait(212, 160, f);
         const FaceGeometry g = GeometryOf(picture);
-        const assist::PartCentres c = assist::PlaceParts(g, 25, 14);
+        const assist::PartCentres c = assist::PlaceParts(g, assist::PartBox::Whole(40, 25), assist::PartBox::Whole(46, 14), assist::PartBox::Whole(46, 14));
         for (assist::PointD p : {c.leftEye, c.rightEye, c.leftBrow, c.rightBrow}) {
             EXPECT_LT(p.y, f.cy);
             EXPECT_GT(p.y, f.cy - f.ry);
@@ -180,6 +180,55 @@ TEST(AssistParts, EyesAndBrowsInTheUpperHalfMouthInTheLower) {
         // A 25-pixel eye and a 14-pixel brow stamped there do not overlap.
         EXPECT_LE(c.leftBrow.y + 7, c.leftEye.y - 12.5);
     }
+}
+
+// Where a part's ink lands when it is stamped at a centre: columns and rows, inclusive.
+struct Inked {
+    int left, right, top, bottom;
+};
+Inked InkAt(assist::PointD centre, const assist::PartBox& part) {
+    const vcl::TPoint corner = assist::StampCorner(centre, part.width, part.height);
+    return {corner.X + part.inkLeft, corner.X + part.inkRight, corner.Y + part.inkTop, corner.Y + part.inkBottom};
+}
+
+TEST(AssistParts, BrowsApartAndAboveTheirEyes) {
+    const assist::PartBox eye{40, 25, 3, 37, 1, 22}, wideBrow{46, 14, 2, 43, 3, 9};
+    const assist::PartBox leftBrow{46, 14, 3, 44, 1, 10}, rightBrow{46, 14, 1, 42, 1, 10};
+    struct Case {
+        const char* name;
+        double eyeGap;  // between the eye centres
+        assist::PartBox left, right;
+    };
+    const std::vector<Case> cases{
+        {"eyes far apart", 70, wideBrow, wideBrow},
+        {"eyes as far apart as a brow is wide", 42, wideBrow, wideBrow},
+        {"eyes close together", 30, wideBrow, wideBrow},
+        {"an odd gap, twins with ink off centre", 37, leftBrow, rightBrow},
+        {"eyes on top of each other", 0, leftBrow, rightBrow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaceGeometry g = assist::GeometryFromBox({60, 30, 90, 90});
+        g.leftEye = {105 - c.eyeGap / 2, 66.5};
+        g.rightEye = {105 + c.eyeGap / 2, 66.5};
+        const assist::PartCentres at = assist::PlaceParts(g, eye, c.left, c.right);
+        const Inked l = InkAt(at.leftBrow, c.left), r = InkAt(at.rightBrow, c.right);
+        EXPECT_GE(r.left - l.right - 1, 2) << "blank columns between the brows";
+        for (auto [brow, eyeAt] : {std::pair{l, g.leftEye}, std::pair{r, g.rightEye}})
+            EXPECT_LT(brow.bottom + 1, InkAt(eyeAt, eye).top) << "a blank row between brow and eye";
+        // Far enough apart already: each brow straight above its eye.
+        if (c.eyeGap >= 70) EXPECT_DOUBLE_EQ(at.leftBrow.x, g.leftEye.x);
+    }
+}
+
+TEST(AssistOutline, LeansWithTheFace) {
+    FaceGeometry g = assist::GeometryFromBox({60, 20, 90, 90});
+    const std::vector<vcl::TPoint> upright = assist::ProposeOutline(g, 212, 160);
+    g.tilt = 20;  // clockwise: the forehead goes right, the chin left
+    const std::vector<vcl::TPoint> leaning = assist::ProposeOutline(g, 212, 160);
+    EXPECT_GT(leaning[0].X, upright[0].X + 10);
+    EXPECT_LT(leaning[6].X, upright[6].X - 10);
+    EXPECT_GT(leaning[3].Y, upright[3].Y + 10);  // the right cheek goes down
 }
 
 TEST(AssistParts, StampCornerCentresThePart) {

@@ -125,6 +125,44 @@ TEST(PartLooks, EyesBrowsAndBodyByWhatThePhotoShows) {
     EXPECT_EQ(assist::ChooseBody(bodies, std::nullopt), -1);  // no clothing seen: no body
 }
 
+// An eye half shut: the round eye with a dark lid across its middle.
+bool Lidded(int x, int y) { return Round(x, y) && (y <= 9 || y >= 11); }
+bool LidBand(int x, int y) { return Round(x, y) && y >= 10 && y <= 12; }
+
+// Two inks: a coloured one (an iris) and a dark one drawn over it.
+vcl::TBitmap TwoInks(const std::function<bool(int, int)>& coloured, const std::function<bool(int, int)>& dark) {
+    vcl::TBitmap b = Part(coloured, vcl::RGBColor(60, 90, 200));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (dark(x, y)) b.SetPixel(x, y, vcl::clBlack);
+    return b;
+}
+
+TEST(PartLooks, OpenEyesUnlessThePhotosAreShut) {
+    const vcl::TBitmap open = Part(Round, vcl::RGBColor(60, 90, 200));
+    const vcl::TBitmap lidded = TwoInks(Lidded, LidBand);
+    const vcl::TBitmap arc = Part(kFrown);  // a shut eye drawn as an arc: no iris
+    EXPECT_FALSE(assist::LookOfPart(open).lidded);
+    EXPECT_TRUE(assist::LookOfPart(lidded).lidded);
+    EXPECT_FALSE(assist::LookOfPart(arc).lidded);
+    struct Case {
+        const char* name;
+        std::vector<vcl::TBitmap> gallery;
+        bool open;
+        int chosen;
+    };
+    const std::vector<Case> cases{
+        {"open: the open eye, whatever comes first", {lidded, arc, open}, true, 2},
+        {"shut: the lidded eye", {open, arc, lidded}, false, 2},
+        {"shut, nothing lidded: the eye without an iris", {open, arc}, false, 1},
+        {"open, only shut eyes: the first", {arc, lidded}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(assist::ChooseEyes(Looks(c.gallery), vcl::RGBColor(70, 100, 170), c.open), c.chosen);
+    }
+}
+
 TEST(PartLooks, TwinIsTheMirroredPicture) {
     const std::vector<vcl::TBitmap> parts{Part(kFlat), Part(kRising), Part(kSmile), Part(kFalling)};
     EXPECT_EQ(assist::MirrorTwin(parts, 1), 3);

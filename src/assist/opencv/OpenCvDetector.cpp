@@ -1,6 +1,7 @@
 #include "OpenCvDetector.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,9 @@ constexpr int kFaceSearchSide = 220;
 // is larger (a fifth and more), and the many windows of the smaller sizes cost a third of the
 // quick search. A smaller face is left to the full search.
 constexpr int kHintSide = kFaceSearchSide / 6;
+// Heads tilted to the side by up to about 30 degrees: the frontal cascade takes a face within
+// about 10 degrees of upright, so copies turned by these cover the rest.
+constexpr double kTilts[] = {0, 15, -15, 30, -30};
 // Eyes and mouths are searched on the face box scaled to this width.
 constexpr int kFeatureFaceWidth = 120;
 // Hits of the smile cascade on the lips that make a smile: the test portraits' smiles gather
@@ -146,16 +150,39 @@ public:
         std::vector<cv::Rect> found;
         std::vector<int> votes;
         Guided(small, found, votes);
-        if (found.empty())
-            found = Search(Cascade(face_, "haarcascade_frontalface_default.xml"), small, 4, cv::Size(20, 20), cv::Size(),
-                           &votes);
-        // The second cascade finds some faces the first misses (strong light, cartoon-like).
-        if (found.empty())
-            found = Search(Cascade(faceAlt_, "haarcascade_frontalface_alt2.xml"), small, 3, cv::Size(20, 20), cv::Size(),
-                           &votes);
-        const std::vector<vcl::TRect> boxes = Back(found, scale, 0, 0);
         std::vector<FaceCandidate> faces;
-        for (std::size_t i = 0; i < boxes.size(); ++i) faces.push_back({boxes[i], i < votes.size() ? votes[i] : 1});
+        auto keep = [&](const std::vector<cv::Rect>& boxes, const std::vector<int>& hits, double tilt) {
+            const std::vector<vcl::TRect> back = Back(boxes, scale, 0, 0);
+            for (std::size_t i = 0; i < back.size(); ++i) faces.push_back({back[i], i < hits.size() ? hits[i] : 1, tilt});
+        };
+        keep(found, votes, 0);
+        if (!faces.empty()) return faces;
+        // The quick search loses a face it gives no hint for. Then the face cascade with its
+        // usual settings (three neighbours) on the copy upright and turned as far as a head
+        // leans, and the profile cascade, all their faces kept for the caller to choose from:
+        // an eye or a fold of a leaning or turned face can pass for a small upright one.
+        for (double tilt : kTilts) {
+            found = Tilted(small, tilt, votes);
+            keep(found, votes, tilt);
+        }
+        // A face turned to the side, as the profile cascade knows it (one side; the other on
+        // the mirrored copy).
+        Cascades& profile = Cascade(profile_, "haarcascade_profileface.xml");
+        for (const bool mirrored : {false, true}) {
+            cv::Mat copy = small;
+            if (mirrored) cv::flip(small, copy, 1);
+            found = Search(profile, copy, 3, cv::Size(20, 20), cv::Size(), &votes);
+            if (mirrored)
+                for (cv::Rect& r : found) r.x = small.cols - r.x - r.width;
+            keep(found, votes, 0);
+        }
+        // Then the other frontal cascades, upright, the first that finds a face answering.
+        for (const auto& [cascade, file] : {std::pair{&faceAlt_, "haarcascade_frontalface_alt2.xml"},
+                                            std::pair{&faceAlt1_, "haarcascade_frontalface_alt.xml"}}) {
+            if (!faces.empty()) break;
+            found = Search(Cascade(*cascade, file), small, 3, cv::Size(20, 20), cv::Size(), &votes);
+            keep(found, votes, 0);
+        }
         return faces;
     }
 
@@ -284,6 +311,32 @@ private:
         }
     }
 
+    // The face cascade on the picture turned by angle degrees (counter-clockwise) about its
+    // middle, on a canvas that holds all of it; each box brought back as the upright box of
+    // the same size round the point its middle came from.
+    std::vector<cv::Rect> Tilted(const cv::Mat& picture, double angle, std::vector<int>& votes) {
+        Cascades& cascade = Cascade(face_, "haarcascade_frontalface_default.xml");
+        if (angle == 0) return Search(cascade, picture, 3, cv::Size(20, 20), cv::Size(), &votes);
+        const cv::Point2f middle(picture.cols / 2.0f, picture.rows / 2.0f);
+        cv::Mat turn = cv::getRotationMatrix2D(middle, angle, 1.0);
+        const cv::Rect bounds = cv::RotatedRect(middle, picture.size(), float(angle)).boundingRect();
+        turn.at<double>(0, 2) += bounds.width / 2.0 - middle.x;
+        turn.at<double>(1, 2) += bounds.height / 2.0 - middle.y;
+        cv::Mat turned;
+        cv::warpAffine(picture, turned, turn, bounds.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        const std::vector<cv::Rect> hits = Search(cascade, turned, 3, cv::Size(20, 20), cv::Size(), &votes);
+        cv::Mat back;
+        cv::invertAffineTransform(turn, back);
+        std::vector<cv::Rect> found;
+        for (const cv::Rect& r : hits) {
+            const double cx = r.x + r.width / 2.0, cy = r.y + r.height / 2.0;
+            const double x = back.at<double>(0, 0) * cx + back.at<double>(0, 1) * cy + back.at<double>(0, 2);
+            const double y = back.at<double>(1, 0) * cx + back.at<double>(1, 1) * cy + back.at<double>(1, 2);
+            found.push_back(cv::Rect(int(std::lround(x - r.width / 2.0)), int(std::lround(y - r.height / 2.0)), r.width, r.height));
+        }
+        return found;
+    }
+
     // The cascades every photo searches with; the second face cascade stays for the few
     // photos that need it.
     void Prepare() override {
@@ -355,7 +408,7 @@ private:
     }
 
     std::string folder_;
-    Cascades face_, faceAlt_, eye_, smile_, quick_;
+    Cascades face_, faceAlt_, faceAlt1_, profile_, eye_, smile_, quick_;
     bool quickTried_ = false;
 };
 
