@@ -91,6 +91,7 @@ const assist::FaceGeometry* Assistant::SourceFace() {
         face_ = assist::FindFace(form_.Image1->Picture().Bitmap(), *assist::Detector());
         outline_.reset();
         look_.reset();
+        hairThreshold_.reset();
         faceRevision_ = revision;
         faceCached_ = true;
     }
@@ -163,6 +164,7 @@ bool Assistant::Frame(bool cleanRoad) {
     // The face is known in the opened picture already.
     face_ = cropFace;
     outline_ = head ? std::optional(head->outline) : std::nullopt;
+    hairThreshold_ = head ? std::optional(head->hairThreshold) : std::nullopt;
     // The clothing is looked for in the photo, before the framed open whitens it.
     look_ = assist::LookAtFace(photo, *face);
     faceRevision_ = form_.Image1->Revision();
@@ -179,7 +181,8 @@ bool Assistant::Threshold() {
     if (!face) return false;
     const TBitmap* feature = form_.Image2->Picture().BitmapOrNull();
     if (!feature || feature->Empty()) return Say(kNoPhotoMessage);
-    const std::optional<int> threshold = assist::ProposeThreshold(*feature, *face);
+    // The framed open drew the hair apart from the rest: its threshold is known.
+    const std::optional<int> threshold = hairThreshold_ ? hairThreshold_ : assist::ProposeThreshold(*feature, *face);
     if (!threshold) return Say(kNoHairRoomMessage);
     report_.threshold = threshold;
     return Scroll(*threshold);

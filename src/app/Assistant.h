@@ -100,6 +100,7 @@ private:
     std::optional<assist::FaceGeometry> face_;
     std::optional<assist::FaceGeometry> outline_;  // face_ as wide as its skin, from the framed open
     std::optional<assist::FaceLook> look_;  // of the photo the cached face was found in
+    std::optional<int> hairThreshold_;  // parts the hair from the rest in the framed open's picture
     FreshStart fresh_;
 };
 

@@ -26,8 +26,6 @@ constexpr double kSegmentPixels = 212.0 * 160.0;
 constexpr double kCutSide = 1.95;
 constexpr double kCutAbove = 1.8;
 constexpr double kCutBelowChin = 0.6;
-// Hair is darkened until its luma is at most this.
-constexpr int kHairLuma = 24;
 
 struct Small {
     vcl::TBitmap picture;
@@ -65,8 +63,9 @@ std::vector<Guess> HeadGuess(const HeadShape& head, const HeadShape& wide, int w
         for (int x = 0; x < w; ++x) {
             Guess& cell = g[std::size_t(y) * w + x];
             if (head.InFaceCore(x, y)) cell = Guess::SureIn;
-            else if (head.UnderChin(x, y, 0.04) || y > f.Chin() + 0.5 * f.ry) cell = Guess::SureOut;
-            else if (wide.InHead(x, y)) cell = Guess::LikelyIn;
+            else if (head.UnderChin(x, y, 0.04) || (y > f.Chin() + 0.5 * f.ry && !head.BesideTheNeck(x, y)))
+                cell = Guess::SureOut;
+            else if (wide.InHead(x, y) || wide.BesideTheNeck(x, y)) cell = Guess::LikelyIn;
             else cell = Guess::LikelyOut;
             // The picture's edge away from the head is background.
             const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
@@ -121,18 +120,36 @@ private:
 
 // Pixels of a crown of hair to learn its colours from; fewer say little.
 constexpr int kCrownPixels = 30;
+// Hair where its colour is at least this many times as common in the crown as in the face:
+// what the colours leave unsure stays white, as a face with too little hair is a smaller fault
+// than one covered by it.
+constexpr double kSure = 2;
+// The share of the crown coloured like the face above which the head is bald.
+constexpr double kBareCrown = 0.8;
 
-// The hair of the head: of the head outside the face and above the chin, what is coloured
-// more like the hair above the forehead than like the middle of the face, lone pixels evened
-// out with their neighbours. The hair above the forehead is what is not skin coloured there.
-// None when there is too little of it (a bald crown, a face cut at the forehead) or of the
-// face: what is not skin coloured elsewhere may be the face in shade.
+// Coloured as hair can be: unsaturated (black, grey, white, dull brown) or of the hues natural and
+// common dyed hair have, from red through orange to yellow. A strong blue, green, violet or pink
+// is a hat, a scarf or a clip.
+bool HairColoured(const std::uint8_t* p) {
+    const int b = p[0], g = p[1], r = p[2];
+    const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+    if (hi - lo < 0.35 * hi || hi < 40) return true;
+    // Red is the largest, or green with red close behind it (yellow); the blue least.
+    return b == lo && (r == hi || r >= g - (hi - lo) / 4);
+}
+
+// The hair of the head: of the head outside the face and above the chin (or beside the neck
+// below it), what is coloured surely more like the hair above the forehead than like the middle
+// of the face, lone pixels evened out with their neighbours. The hair above the forehead is what
+// is not skin coloured there. None when there is too little of it (a face cut at the forehead)
+// or of the face: what is not skin coloured elsewhere may be the face in shade.
 std::vector<std::uint8_t> HairByColour(const vcl::TBitmap& picture, const HeadShape& head, const SkinColour& skin,
                                        const std::vector<std::uint8_t>& inHead) {
     const int w = picture.Width(), h = picture.Height();
     const FaceGeometry& f = head.Face();
     std::vector<std::uint8_t> maybe(std::size_t(w) * std::size_t(h), 0), hair(maybe.size(), 0);
     ColourCounts crown, face;
+    int crownAll = 0, crownSkin = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const std::size_t i = std::size_t(y) * w + x;
@@ -142,17 +159,26 @@ std::vector<std::uint8_t> HairByColour(const vcl::TBitmap& picture, const HeadSh
                 face.Add(p);
                 continue;
             }
-            if (head.InFace(x, y) || y > f.Chin()) continue;
+            if (head.InFace(x, y) || (y > f.Chin() && !head.BesideTheNeck(x, y))) continue;
+            if (!HairColoured(p)) continue;
             maybe[i] = 1;
-            if (y < f.Top() && !skin.Like(p)) crown.Add(p);
+            if (y >= f.Top()) continue;
+            ++crownAll;
+            if (skin.Like(p)) ++crownSkin;
+            else crown.Add(p);
         }
+    // A crown coloured nearly all like the face in its own light is bare: a head of hair covers
+    // most of it, a bald one shows skin but for a rim of shade and a highlight. Hair is then
+    // looked for beside the face only, and not in its colours.
+    const bool bare = crownSkin >= kBareCrown * crownAll;
     if (crown.Size() < kCrownPixels || face.Size() < kCrownPixels) return std::vector<std::uint8_t>(maybe.size(), 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const std::size_t i = std::size_t(y) * w + x;
-            if (!maybe[i]) continue;
+            if (!maybe[i] || (bare && y < f.Top())) continue;
             const std::uint8_t* p = picture.ScanLine(y) + std::size_t(x) * 3;
-            hair[i] = crown.Near(p) > face.Near(p);
+            // Beside a bare crown, the skin in shade is not hair either.
+            hair[i] = crown.Near(p) > kSure * face.Near(p) && !(bare && skin.LikeInShade(p));
         }
     std::vector<std::uint8_t> out = hair;
     for (int y = 1; y + 1 < h; ++y)
@@ -234,6 +260,16 @@ void Darken(std::uint8_t* px) {
     for (int c = 0; c < 3; ++c) px[c] = std::uint8_t(px[c] * kHairLuma / l);
 }
 
+// The face's darkest parts (brows, pupils, a beard, the skin of a dark face in shade) raised to
+// the head's least luma, their colour differences kept: whatever is not hair stays white at the
+// threshold.
+void Lighten(std::uint8_t* px) {
+    const int l = Luma(px[2], px[1], px[0]);
+    if (l >= kHeadLuma) return;
+    const int add = kHeadLuma - l + 1;  // a level to spare for the luma's rounding
+    for (int c = 0; c < 3; ++c) px[c] = std::uint8_t(std::min(255, px[c] + add));
+}
+
 }  // namespace
 
 std::optional<HeadPicture> HeadOnly(const vcl::TBitmap& crop, const FaceGeometry& face, FeatureDetector& detector) {
@@ -251,7 +287,8 @@ std::optional<HeadPicture> HeadOnly(const vcl::TBitmap& crop, const FaceGeometry
     JoinedOverTheCrown(hair, inHead, f, w, h);
 
     HeadPicture result{crop, fitted.Mapped(0, 0, 1 / small.scaleX, 1 / small.scaleY),
-                       SkinWide(fitted, small.picture, skin, inHead, hair).Mapped(0, 0, 1 / small.scaleX, 1 / small.scaleY)};
+                       SkinWide(fitted, small.picture, skin, inHead, hair).Mapped(0, 0, 1 / small.scaleX, 1 / small.scaleY),
+                       (kHairLuma + kHeadLuma) / 2};
     vcl::TBitmap& out = result.picture;
     const std::vector<Between> columns = Betweens(out.Width(), small.scaleX, w), rows = Betweens(out.Height(), small.scaleY, h);
     for (int y = 0; y < out.Height(); ++y) {
@@ -260,6 +297,7 @@ std::optional<HeadPicture> HeadOnly(const vcl::TBitmap& crop, const FaceGeometry
             std::uint8_t* px = row + std::size_t(x) * 3;
             if (!MostlyIn(inHead, w, columns[std::size_t(x)], rows[std::size_t(y)])) std::memset(px, 255, 3);
             else if (MostlyIn(hair, w, columns[std::size_t(x)], rows[std::size_t(y)])) Darken(px);
+            else Lighten(px);
         }
     }
     return result;

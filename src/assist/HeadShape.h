@@ -24,6 +24,11 @@ public:
     bool UnderChin(double x, double y, double margin) const {
         return y > face_.Chin() + margin * 2 * face_.ry && std::abs(x - face_.centre.x) < face_.rx * 0.9;
     }
+    // Below the chin where long hair falls: beside the neck, within the skull's width.
+    bool BesideTheNeck(double x, double y) const {
+        const double off = std::abs(x - face_.centre.x);
+        return y > face_.Chin() && off > face_.rx * 0.6 && off < skullRx_;
+    }
     const FaceGeometry& Face() const { return face_; }
 
 private:

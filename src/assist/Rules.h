@@ -19,18 +19,24 @@ namespace qv::assist {
 std::optional<vcl::TRect> FrameAroundFace(int photoWidth, int photoHeight, const FaceGeometry& face);
 
 // The crop as the framed open shows it: everything that is not the person's head (background,
-// neck, clothing) white, and the hair darkened so that a threshold takes all of it. The head
+// neck, clothing) white, the hair darkened and the rest of the head lightened so that a
+// threshold takes all of the hair and none of the face. The head
 // comes from the detector's segmentation, started from the head's usual shape round the face;
 // its hair is what is coloured like the hair above the forehead rather than like the face; the
 // face region then starts at the hairline found. The outline's face is that face as wide as its
 // skin; the hair is looked for round the detector's width, which the hair rules are made for.
 // Nothing when the detector cannot segment.
+// The hair is drawn at most kHairLuma light and the rest of the head at least kHeadLuma, so that
+// the threshold between them (hairThreshold) takes the hair and nothing else.
 struct HeadPicture {
     vcl::TBitmap picture;
     FaceGeometry face;
     FaceGeometry outline;
+    int hairThreshold = 0;
 };
 std::optional<HeadPicture> HeadOnly(const vcl::TBitmap& crop, const FaceGeometry& face, FeatureDetector& detector);
+
+constexpr int kHairLuma = 24, kHeadLuma = 72;
 
 // Copy of a rectangle of a picture.
 vcl::TBitmap CropBitmap(const vcl::TBitmap& picture, const vcl::TRect& rect);
