@@ -193,7 +193,11 @@ bool Assistant::Seed() {
     if (!face) return false;
     const TBitmap* binarised = form_.Image3->Picture().BitmapOrNull();
     if (!binarised || binarised->Empty()) return Say(kNoBinarisationMessage);
-    const std::optional<assist::SeedProposal> seed = assist::ProposeSeed(*binarised, *face);
+    std::optional<assist::SeedProposal> seed;
+    // At the framed open's own threshold the black is the hair and nothing else.
+    if (hairThreshold_ && form_.ScrollBar1->Position() == *hairThreshold_)
+        if (const auto inHair = assist::SeedInTheHair(*binarised, *face)) seed = assist::SeedProposal{*inHair, true};
+    if (!seed) seed = assist::ProposeSeed(*binarised, *face);
     if (!seed) return Say(kNoHairRoomMessage);
     report_.seed = seed->point;
     return MouseDown("Form1", "Image3", seed->point.X, seed->point.Y);

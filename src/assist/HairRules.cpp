@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Flood.h"
 #include "GrowTrial.h"
 #include "Rules.h"
 #include "WorkInTwo.h"
@@ -153,6 +154,33 @@ std::optional<SeedProposal> ProposeSeed(const vcl::TBitmap& binarised, const Fac
             }
         }
     return best ? best : sparse;
+}
+
+std::optional<vcl::TPoint> SeedInTheHair(const vcl::TBitmap& binarised, const FaceGeometry& face) {
+    const int w = binarised.Width(), h = binarised.Height();
+    if (w <= 0 || h <= 0) return std::nullopt;
+    std::vector<int> piece(std::size_t(w) * std::size_t(h), 0);
+    const double aimX = face.centre.x, aimY = face.Top() - 0.1 * face.ry;
+    std::optional<vcl::TPoint> best;
+    int bestSize = 0;
+    for (int start = 0; start < w * h; ++start) {
+        if (piece[std::size_t(start)] || !IsBlack(binarised, start % w, start / w)) continue;
+        piece[std::size_t(start)] = start + 1;
+        int size = 1;
+        vcl::TPoint nearest{start % w, start / w};
+        double nearestDistance = std::hypot(nearest.X - aimX, nearest.Y - aimY);
+        Flood(w, h, start, [&](std::size_t j) {
+            const int x = int(j % std::size_t(w)), y = int(j / std::size_t(w));
+            if (piece[j] || !IsBlack(binarised, x, y)) return false;
+            piece[j] = start + 1;
+            ++size;
+            if (const double d = std::hypot(x - aimX, y - aimY); d < nearestDistance) nearestDistance = d, nearest = {x, y};
+            return true;
+        });
+        if (piece[std::size_t(h - 1) * w] == start + 1) continue;  // the combined face would lose it
+        if (size > bestSize) bestSize = size, best = nearest;
+    }
+    return best;
 }
 
 }  // namespace qv::assist

@@ -1,5 +1,7 @@
 #include "HeadShape.h"
 
+#include <cmath>
+
 namespace qv::assist {
 
 namespace {
@@ -16,6 +18,8 @@ HeadShape::HeadShape(const FaceGeometry& face, double grow)
       skullX_(face.centre.x),
       skullY_(face.centre.y - kSkullLift * face.ry),
       skullRx_(face.rx * kSkullWidth * grow),
-      skullRy_(face.ry * kSkullHeight * grow) {}
+      skullRy_(face.ry * kSkullHeight * grow),
+      cos_(std::cos(face.tilt * 3.14159265358979 / 180)),
+      sin_(std::sin(face.tilt * 3.14159265358979 / 180)) {}
 
 }  // namespace qv::assist

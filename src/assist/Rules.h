@@ -61,6 +61,12 @@ struct SeedProposal {
 };
 std::optional<SeedProposal> ProposeSeed(const vcl::TBitmap& binarised, const FaceGeometry& face);
 
+// Seed on a binarisation that holds the hair and nothing else (the framed open's picture at its
+// hair threshold): a pixel of the largest black piece, nearest the middle of the hair above the
+// forehead; never a piece that takes in the bottom-left pixel. Nothing when there is no such
+// piece.
+std::optional<vcl::TPoint> SeedInTheHair(const vcl::TBitmap& binarised, const FaceGeometry& face);
+
 // Outline: 12 points round the face region, clockwise from the top of the forehead, as end
 // and control points of four cubic Bezier segments (end, control, control, end, ...); closing
 // the outline adds the first point again, which makes the 13 the Bezier chain needs. Clamped

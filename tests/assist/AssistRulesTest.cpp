@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AssistSupport.h"
+#include "assist/HeadShape.h"
 #include "assist/Rules.h"
 #include "image/Luma.h"
 #include "region/Threshold.h"
@@ -219,6 +220,58 @@ TEST(AssistParts, BrowsApartAndAboveTheirEyes) {
         // Far enough apart already: each brow straight above its eye.
         if (c.eyeGap >= 70) EXPECT_DOUBLE_EQ(at.leftBrow.x, g.leftEye.x);
     }
+}
+
+TEST(AssistSeed, InTheLargestPieceOfHairThatKeepsTheFace) {
+    const FaceGeometry g = assist::GeometryFromBox({76, 40, 60, 60});
+    struct Piece {
+        int x0, y0, x1, y1;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Piece> black;
+        std::optional<vcl::TPoint> seed;  // nearest the middle above the forehead (106, 38)
+    };
+    const std::vector<Case> cases{
+        {"one piece over the head", {{70, 20, 140, 40}}, vcl::TPoint{106, 39}},
+        {"the larger of two", {{10, 10, 20, 20}, {90, 5, 120, 30}}, vcl::TPoint{106, 29}},
+        {"the largest takes the bottom-left pixel: the next", {{0, 100, 100, 160}, {90, 5, 120, 30}}, vcl::TPoint{106, 29}},
+        {"no black", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const vcl::TBitmap picture = MakeBitmap(212, 160, [&](int x, int y) {
+            for (const Piece& p : c.black)
+                if (x >= p.x0 && x < p.x1 && y >= p.y0 && y < p.y1) return vcl::clBlack;
+            return vcl::clWhite;
+        });
+        const std::optional<vcl::TPoint> seed = assist::SeedInTheHair(picture, g);
+        ASSERT_EQ(seed.has_value(), c.seed.has_value());
+        if (seed) {
+            EXPECT_EQ(seed->X, c.seed->X);
+            EXPECT_EQ(seed->Y, c.seed->Y);
+        }
+    }
+}
+
+// A leaning head's skull, face, neck and hair zone are the upright head's, turned with it.
+TEST(AssistHead, LeansWithTheFace) {
+    FaceGeometry upright = assist::GeometryFromBox({76, 40, 60, 60});
+    FaceGeometry leaning = upright;
+    leaning.tilt = 25;
+    const assist::HeadShape straight(upright), turned(leaning);
+    int inHead = 0;
+    for (int y = 0; y < 160; y += 3)
+        for (int x = 0; x < 212; x += 3) {
+            const assist::PointD p = leaning.Leaning({double(x), double(y)});
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            EXPECT_EQ(turned.InHead(p.x, p.y), straight.InHead(x, y));
+            EXPECT_EQ(turned.InFace(p.x, p.y), straight.InFace(x, y));
+            EXPECT_EQ(turned.InHairZone(p.x, p.y), straight.InHairZone(x, y));
+            EXPECT_EQ(turned.BesideTheNeck(p.x, p.y), straight.BesideTheNeck(x, y));
+            inHead += straight.InHead(x, y);
+        }
+    EXPECT_GT(inHead, 100);
 }
 
 TEST(AssistOutline, LeansWithTheFace) {
