@@ -1,18 +1,21 @@
 #include "BezierOutline.h"
 
-#include <vector>
-
-#include "image/SharedState.h"
+#include <algorithm>
 
 namespace qv::face {
 
-void DrawBezierOutline(vcl::TImage& result) {
-    const SharedState& s = ReadState();
-    const vcl::TCanvas canvas = result.Canvas();
+std::vector<vcl::TPoint> OutlineOf(const SharedState& state) {
+    const int count = std::clamp(state.OutlineCount, 0, kOutlineCapacity);
+    return std::vector<vcl::TPoint>(state.OutlinePoints.begin(), state.OutlinePoints.begin() + count);
+}
+
+void DrawFaceOutline(vcl::TBitmap& picture, const std::vector<vcl::TPoint>& points) {
+    const vcl::TCanvas canvas(picture);
     canvas.Pen().Width = 1;
     canvas.Pen().Color = kFaceOutlineColor;
-    const std::vector<vcl::TPoint> points(s.OutlinePoints.begin(), s.OutlinePoints.begin() + s.OutlineCount);
     canvas.PolyBezier(points);
 }
+
+void DrawBezierOutline(vcl::TImage& result) { DrawFaceOutline(result.Canvas().Bitmap(), OutlineOf(ReadState())); }
 
 }  // namespace qv::face

@@ -1,12 +1,21 @@
 #pragma once
+#include <vector>
+
+#include "image/SharedState.h"
 #include "platform/Controls.h"
 
 namespace qv::face {
 
 inline constexpr vcl::TColor kFaceOutlineColor = 0x0000FFFFu;  // yellow: pen and fill border
 
-// Draws the recorded outline points as a chain of cubic Bezier curves in yellow on the
-// result pane; a count that is not 3n + 1 (n >= 1) draws nothing.
+// The outline points recorded so far, in order.
+std::vector<vcl::TPoint> OutlineOf(const SharedState& state);
+
+// Draws points as a chain of cubic Bezier curves in yellow on picture (the pen left yellow and
+// one pixel wide); a count that is not 3n + 1 (n >= 1) draws nothing.
+void DrawFaceOutline(vcl::TBitmap& picture, const std::vector<vcl::TPoint>& points);
+
+// The command: the recorded outline drawn so on the result pane.
 void DrawBezierOutline(vcl::TImage& result);
 
 }  // namespace qv::face

@@ -1,26 +1,55 @@
 #include "OutlinePoints.h"
 
-#include "image/SharedState.h"
 #include "platform/Application.h"
 
 namespace qv::face {
 
 namespace {
 
-void Store(SharedState& s, int x, int y) {
-    s.OutlineX[std::size_t(s.OutlineCount)] = x;
-    s.OutlineY[std::size_t(s.OutlineCount)] = y;
-    s.OutlinePoints[std::size_t(s.OutlineCount)] = vcl::TPoint{x, y};
+void Store(SharedState& s, vcl::TPoint p) {
+    s.OutlineX[std::size_t(s.OutlineCount)] = p.X;
+    s.OutlineY[std::size_t(s.OutlineCount)] = p.Y;
+    s.OutlinePoints[std::size_t(s.OutlineCount)] = p;
     ++s.OutlineCount;
 }
 
-bool Full(const SharedState& s) {
-    if (s.OutlineCount < kOutlineCapacity) return false;
+vcl::TPoint Stored(const SharedState& s, std::size_t i) { return vcl::TPoint{s.OutlineX[i], s.OutlineY[i]}; }
+
+// Full: the user is told, and nothing is recorded.
+bool RefusedAsFull(const SharedState& s) {
+    if (!OutlineFull(s)) return false;
     vcl::Application().ShowMessage(kOutlineFullMessage);
     return true;
 }
 
+void Draw(const vcl::TCanvas& canvas, const OutlineSegment& segment) {
+    canvas.MoveTo(segment.from.X, segment.from.Y);
+    canvas.LineTo(segment.to.X, segment.to.Y);
+}
+
 }  // namespace
+
+bool OutlineFull(const SharedState& state) { return state.OutlineCount >= kOutlineCapacity; }
+
+std::optional<OutlineSegment> AddOutlinePoint(SharedState& state, vcl::TPoint p) {
+    std::optional<OutlineSegment> segment;
+    if (state.OutlineCount > 0) segment = OutlineSegment{Stored(state, std::size_t(state.OutlineCount - 1)), p};
+    Store(state, p);
+    return segment;
+}
+
+OutlineSegment CloseOutlinePoints(SharedState& state) {
+    const OutlineSegment segment{Stored(state, std::size_t(state.OutlineCount - 1)), Stored(state, 0)};
+    Store(state, segment.to);
+    return segment;
+}
+
+void ClearOutlinePoints(SharedState& state) {
+    state.OutlineCount = 0;
+    state.OutlineX.fill(0);
+    state.OutlineY.fill(0);
+    state.OutlinePoints.fill(vcl::TPoint{});
+}
 
 std::string OutlineListLine(int x, int y) {
     return "X座標=>" + std::to_string(x) + ", Y座標=>" + std::to_string(y);
@@ -28,37 +57,25 @@ std::string OutlineListLine(int x, int y) {
 
 void RecordOutlinePoint(vcl::TImage& pane, vcl::TListBox& list, int X, int Y) {
     SharedState& s = StateNotingWrites();  // small fields only
-    if (Full(s)) return;
+    if (RefusedAsFull(s)) return;
     list.Add(OutlineListLine(X, Y));
     const vcl::TCanvas canvas = pane.Canvas();
     canvas.Pen().Width = 1;
     canvas.Pen().Color = kOutlineSegmentColor;
-    if (s.OutlineCount > 0) {
-        const std::size_t last = std::size_t(s.OutlineCount - 1);
-        canvas.MoveTo(s.OutlineX[last], s.OutlineY[last]);
-        canvas.LineTo(X, Y);
-    }
-    Store(s, X, Y);
+    if (const auto segment = AddOutlinePoint(s, vcl::TPoint{X, Y})) Draw(canvas, *segment);
 }
 
 void CloseOutline(vcl::TImage& pane) {
     SharedState& s = StateNotingWrites();  // small fields only
     if (s.OutlineCount == 0) return;
-    if (Full(s)) return;
-    const vcl::TCanvas canvas = pane.Canvas();
-    const std::size_t last = std::size_t(s.OutlineCount - 1);
-    canvas.MoveTo(s.OutlineX[last], s.OutlineY[last]);
-    canvas.LineTo(s.OutlineX[0], s.OutlineY[0]);
-    Store(s, s.OutlineX[0], s.OutlineY[0]);
+    if (RefusedAsFull(s)) return;
+    const vcl::TCanvas canvas = pane.Canvas();  // the pane's current pen
+    Draw(canvas, CloseOutlinePoints(s));
 }
 
 void ClearOutline(vcl::TListBox& list) {
     list.Clear();
-    SharedState& s = StateNotingWrites();  // small fields only
-    s.OutlineCount = 0;
-    s.OutlineX.fill(0);
-    s.OutlineY.fill(0);
-    s.OutlinePoints.fill(vcl::TPoint{});
+    ClearOutlinePoints(StateNotingWrites());  // small fields only
 }
 
 }  // namespace qv::face

@@ -1,6 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
 
+#include "image/SharedState.h"
 #include "platform/Controls.h"
 
 namespace qv::face {
@@ -10,6 +12,24 @@ inline constexpr const char* kOutlineFullMessage = "The outline holds at most 12
 
 // "X座標=>" x ", Y座標=>" y
 std::string OutlineListLine(int x, int y);
+
+struct OutlineSegment {
+    vcl::TPoint from, to;
+};
+
+// Whether the outline holds as many points as it can.
+bool OutlineFull(const SharedState& state);
+
+// Records p as the next outline point (the outline must not be full) and gives the segment
+// from the previous point to it, none for the first point.
+std::optional<OutlineSegment> AddOutlinePoint(SharedState& state, vcl::TPoint p);
+
+// Records the first point again (the outline must hold a point and not be full) and gives the
+// segment from the last point to it.
+OutlineSegment CloseOutlinePoints(SharedState& state);
+
+// No points, every stored coordinate zero.
+void ClearOutlinePoints(SharedState& state);
 
 // A press on the feature-selection pane: lists the point, joins it to the previous one with a
 // red segment (end point not painted) and records it. With the outline full it records and

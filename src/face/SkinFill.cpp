@@ -8,23 +8,31 @@
 
 namespace qv::face {
 
+std::optional<vcl::TPoint> SkinFillStart(const std::vector<vcl::TPoint>& points) {
+    const std::int64_t n = std::int64_t(points.size());
+    if (n == 0) return std::nullopt;
+    std::int64_t sumX = 0, sumY = 0;
+    for (const vcl::TPoint& p : points) {
+        sumX += p.X;
+        sumY += p.Y;
+    }
+    return vcl::TPoint{int(sumX / n), int(sumY / n)};  // C++ division truncates toward zero
+}
+
+void FillSkinFrom(vcl::TBitmap& picture, vcl::TPoint start) {
+    const vcl::TCanvas canvas(picture);
+    canvas.Brush().Style = vcl::TBrushStyle::Solid;
+    canvas.Brush().Color = kSkinColor;
+    canvas.FloodFill(start.X, start.Y, kFaceOutlineColor, vcl::TFillStyle::Border);
+}
+
 void FillSkin(vcl::TImage& result) {
-    const SharedState& s = ReadState();
-    const int n = s.OutlineCount;
-    if (n <= 0) {
+    const std::optional<vcl::TPoint> start = SkinFillStart(OutlineOf(ReadState()));
+    if (!start) {
         vcl::Application().ShowMessage(kNoOutlineMessage);
         return;
     }
-    std::int64_t sumX = 0, sumY = 0;
-    for (int i = 0; i < n; ++i) {
-        sumX += s.OutlinePoints[std::size_t(i)].X;
-        sumY += s.OutlinePoints[std::size_t(i)].Y;
-    }
-    const int cx = int(sumX / n), cy = int(sumY / n);  // C++ division truncates toward zero
-    const vcl::TCanvas canvas = result.Canvas();
-    canvas.Brush().Style = vcl::TBrushStyle::Solid;
-    canvas.Brush().Color = kSkinColor;
-    canvas.FloodFill(cx, cy, kFaceOutlineColor, vcl::TFillStyle::Border);
+    FillSkinFrom(result.Canvas().Bitmap(), *start);
 }
 
 }  // namespace qv::face

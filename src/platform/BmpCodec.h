@@ -25,5 +25,8 @@ TBitmap DecodeFile(int fd, std::uint64_t fileSize, const std::string& hostPath, 
 // Encodes as a Windows bitmap: 54-byte header, 24 bits per pixel, bottom row first,
 // rows padded to a multiple of 4 bytes.
 std::vector<std::uint8_t> Encode(const TBitmap& bitmap);
+// The same bytes into a caller's buffer, whose room is kept for the next picture (a command
+// that writes a file of the same size again and again allocates nothing).
+void EncodeInto(const TBitmap& bitmap, std::vector<std::uint8_t>& out);
 
 }  // namespace vcl::bmp

@@ -18,7 +18,7 @@ void Put32(std::uint8_t* p, std::uint32_t v) {
 }
 }  // namespace
 
-std::vector<std::uint8_t> Encode(const TBitmap& bitmap) {
+void EncodeInto(const TBitmap& bitmap, std::vector<std::uint8_t>& out) {
     if (bitmap.Empty() || bitmap.Bits() == nullptr) RaiseInvalidBitmap();
     const std::uint64_t width = std::uint64_t(bitmap.Width());
     const std::uint64_t height = std::uint64_t(bitmap.Height());
@@ -29,7 +29,7 @@ std::vector<std::uint8_t> Encode(const TBitmap& bitmap) {
     if (imageSize + kHeader > 0xFFFFFFFFull) RaiseInvalidBitmap();
 
     // Built by appending: a vector sized first would clear every byte the rows then overwrite.
-    std::vector<std::uint8_t> out(kHeader, 0);
+    out.assign(kHeader, 0);
     out.reserve(std::size_t(kHeader + imageSize));
     std::uint8_t* h = out.data();
     h[0] = 'B';
@@ -52,6 +52,11 @@ std::vector<std::uint8_t> Encode(const TBitmap& bitmap) {
         out.insert(out.end(), row, row + rowBytes);
         out.insert(out.end(), padding, 0);
     }
+}
+
+std::vector<std::uint8_t> Encode(const TBitmap& bitmap) {
+    std::vector<std::uint8_t> out;
+    EncodeInto(bitmap, out);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "RawWorkFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -23,11 +24,14 @@ RawHeader ReadWorkFileHeader(vcl::ByteReader& file) {
         if (v < 0) vcl::RaiseInvalidBitmap();  // shrank since it was opened
         b = std::uint8_t(v);
     }
-    const bool layout = header[0] == 'B' && header[1] == 'M' && U32(header, 10) == kRawHeaderBytes &&
-                        std::int32_t(U32(header, 18)) == kWorkWidth && std::int32_t(U32(header, 22)) == kWorkHeight &&
-                        U16(header, 28) == 24 && U32(header, 30) == 0;
-    if (!layout) vcl::RaiseInvalidBitmap();
+    if (!HasWorkFileLayout(header)) vcl::RaiseInvalidBitmap();
     return header;
+}
+
+bool HasWorkFileLayout(const RawHeader& header) {
+    return header[0] == 'B' && header[1] == 'M' && U32(header, 10) == kRawHeaderBytes &&
+           std::int32_t(U32(header, 18)) == kWorkWidth && std::int32_t(U32(header, 22)) == kWorkHeight &&
+           U16(header, 28) == 24 && U32(header, 30) == 0;
 }
 
 // A pixel row of a work file is read whole, not a byte at a time through the stream.
@@ -41,7 +45,18 @@ static_assert(kWorkHeight % kBlockRows == 0);
 void ReadMask(vcl::ByteReader& file, Grid& grid) {
     // All rows in one read; a file cut short leaves the rest unread.
     static thread_local std::array<std::uint8_t, kRowBytes * kWorkHeight> rows;
-    const std::size_t got = file.Read(rows.data(), rows.size());
+    MaskFromRows(rows.data(), file.Read(rows.data(), rows.size()), grid);
+}
+
+void MaskFromFileBytes(std::span<const std::uint8_t> file, Grid& grid) {
+    RawHeader header{};
+    if (file.size() < std::size_t(kRawFileBytes)) vcl::RaiseInvalidBitmap();
+    std::copy_n(file.begin(), kRawHeaderBytes, header.begin());
+    if (!HasWorkFileLayout(header)) vcl::RaiseInvalidBitmap();
+    MaskFromRows(file.data() + kRawHeaderBytes, file.size() - kRawHeaderBytes, grid);
+}
+
+void MaskFromRows(const std::uint8_t* rows, std::size_t got, Grid& grid) {
     for (int y0 = 0; y0 < kWorkHeight; y0 += kBlockRows) {
         for (int x = 0; x < kWorkWidth; ++x) {
             std::int32_t* cells = grid[std::size_t(x)].data() + y0;

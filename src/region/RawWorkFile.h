@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "image/SharedState.h"
@@ -21,9 +22,16 @@ using RawHeader = std::array<std::uint8_t, kRawHeaderBytes>;
 // valid" otherwise, before anything else is read.
 RawHeader ReadWorkFileHeader(vcl::ByteReader& file);
 
+// Whether a header has that layout.
+bool HasWorkFileLayout(const RawHeader& header);
+
 // Storage row y = 0..159, pixel x = 0..211: three bytes, the last (red) kept in grid[x][y].
 // Grid row y is thus picture row 159 - y. A byte past the end reads as -1 and is kept as such.
 void ReadMask(vcl::ByteReader& file, Grid& grid);
+// The same from got bytes of pixel rows in memory (those after the header).
+void MaskFromRows(const std::uint8_t* rows, std::size_t got, Grid& grid);
+// The same from a whole work file in memory, its layout checked as ReadWorkFileHeader does.
+void MaskFromFileBytes(std::span<const std::uint8_t> file, Grid& grid);
 
 // Appends the low byte of grid[x][y] three times per pixel, rows in the order ReadMask took them.
 void AppendLabels(std::vector<std::uint8_t>& file, const Grid& grid);

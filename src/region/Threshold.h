@@ -4,6 +4,8 @@
 
 namespace qv {
 
+// The threshold's panes and file around Binarise (Binarise.h).
+
 // Binarises the picture of the feature pane into the result pane: white where the luma is
 // strictly greater than threshold, black elsewhere. Sizes the result pane and sets
 // MaskWidth/MaskHeight to the feature pane's size, and records the mask in RegionGrid
@@ -16,8 +18,5 @@ void BinarisePane(vcl::TImage& feature, vcl::TImage& result, int threshold, Shar
 // leaves the shown threshold as it was.
 void ThresholdChanged(const vcl::TScrollBar& bar, vcl::TImage& feature, vcl::TImage& result, vcl::TEdit& shown,
                       SharedState& state);
-
-// A click on the result pane picks the seed of the region grow.
-void PickSeed(vcl::TEdit& seedX, vcl::TEdit& seedY, int x, int y);
 
 }  // namespace qv

@@ -74,6 +74,17 @@ TEST(BmpEncode, DecodeGivesThePictureBack) {
     }
 }
 
+// A buffer that held a larger or smaller picture's file before gets exactly Encode's bytes.
+TEST(BmpEncode, IntoACallersBufferGivesTheSameBytesWhateverItHeld) {
+    std::vector<std::uint8_t> buffer(200000, 0xAB);
+    for (const auto& [w, h] : {std::pair{33, 7}, {212, 160}, {2, 3}, {212, 160}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const vcl::TBitmap pic = Pattern(w, h);
+        vcl::bmp::EncodeInto(pic, buffer);
+        EXPECT_EQ(buffer, vcl::bmp::Encode(pic));
+    }
+}
+
 TEST(BmpEncode, EmptyPictureIsRefused) {
     EXPECT_THROW(vcl::bmp::Encode(vcl::TBitmap()), vcl::EPlatformError);
     EXPECT_THROW(vcl::bmp::Encode(vcl::TBitmap(0, 5)), vcl::EPlatformError);
