@@ -5,11 +5,13 @@
 #include <string>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "app/WindowSet.h"
 #include "assist/WorkInTwo.h"
 #include "batch/BatchRunner.h"
 #include "batch/Cartoon.h"
+#include "batch/OpCommand.h"
 #include "session/RecordingFile.h"
 #include "cli/DataRootLock.h"
 #include "cli/ProgramOptions.h"
@@ -29,6 +31,10 @@ bool PreparedDataRoot() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "op") {  // one command by name, no windows
+        const qv::cli::ProgramStart start;
+        return qv::RunOpCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+    }
     qv::BatchOptions options;
     if (const auto status = qv::ParseBatchOptions(argc, argv, options, std::cout, std::cerr)) return *status;
     const qv::cli::ProgramStart start;

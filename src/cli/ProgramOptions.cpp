@@ -57,6 +57,13 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
                      return std::string();
                  });
     parser.Section("Script commands", script::LanguageHelp());
+    parser.Section("One command by name",
+                   "  quorvale-batch op NAME [ARG]... IN OUT\n"
+                   "                    run one whole-picture command of the main window on the working\n"
+                   "                    picture File > Open makes of IN and write its result to OUT, without\n"
+                   "                    the windows; exit status 1 when it fails, 2 for a wrong call\n"
+                   "  quorvale-batch op --list\n"
+                   "                    list the commands with their arguments");
     parser.Section("Data root", DataRootSection());
     parser.Section("Exit status",
                    "  0  no message box was shown\n"
