@@ -14,12 +14,13 @@
 //   --out    each variation's working picture, combined face, cartoon and score picture;
 //   --only   one portrait; --half one half; --as-is the photos alone, no variations;
 //   --docs   the README's pictures: assistant-astronaut.png (the photo beside its cartoon) and
-//            assistant-portraits.png (every portrait beside its cartoon).
+//            assistant-portraits.png (the first three portraits beside their cartoons).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -261,7 +262,8 @@ int main(int argc, char** argv) {
     std::printf("| photo | half | variation | skin IoU | hair IoU | hair precision | black on skin | brows | parts |\n"
                 "|---|---|---|---|---|---|---|---|---|\n");
     Goal tuned, held;
-    std::vector<TBitmap> sheet, looks;
+    std::map<std::string, TBitmap> sheet;
+    std::vector<TBitmap> looks;
     for (const auto& [name, photo] : Portraits()) {
         const bool isTuned = kTunedOn.count(name) > 0;
         if (!only.empty() && only != name) continue;
@@ -288,9 +290,9 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             if (m.ok && v.name == "as is") {
                 // Photo (its opened frame) and cartoon, the photo in colour, the cartoon crisp.
-                sheet.push_back(quality::SideBySide({quality::Crop(p.photo, m.report.frame), quality::Inked(m.cartoon)}, 240, false));
+                sheet[name] = quality::SideBySide({quality::Crop(p.photo, m.report.frame), quality::Inked(m.cartoon)}, 240, false);
                 if (!docs.empty() && name == "astronaut")
-                    vcl::SavePictureFile(sheet.back(), (docs / "assistant-astronaut.png").string());
+                    vcl::SavePictureFile(sheet[name], (docs / "assistant-astronaut.png").string());
             }
             if (!out.empty() && m.ok) {
                 const std::string stem = (out / (name + "-" + FileName(v.name))).string();
@@ -309,7 +311,10 @@ int main(int argc, char** argv) {
     tuned.Print("Tuned on:");
     held.Print("Held out:");
     if (!out.empty() && !looks.empty()) vcl::SavePictureFile(quality::OneUnderAnother(looks), (out / "all.png").string());
-    if (!docs.empty() && !sheet.empty()) vcl::SavePictureFile(quality::OneUnderAnother(sheet), (docs / "assistant-portraits.png").string());
+    // The README's three portraits, in the order it names them.
+    if (!docs.empty() && sheet.count("obama") && sheet.count("biden") && sheet.count("astronaut"))
+        vcl::SavePictureFile(quality::OneUnderAnother({sheet["obama"], sheet["biden"], sheet["astronaut"]}),
+                             (docs / "assistant-portraits.png").string());
     qv::assist::SetDetector(nullptr);
     return 0;
 }

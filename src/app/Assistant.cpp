@@ -164,7 +164,7 @@ bool Assistant::Frame(bool cleanRoad) {
     // The face is known in the opened picture already.
     face_ = cropFace;
     outline_ = head ? std::optional(head->outline) : std::nullopt;
-    hairThreshold_ = head ? std::optional(head->hairThreshold) : std::nullopt;
+    hairThreshold_ = head ? head->hairThreshold : std::nullopt;
     // The clothing is looked for in the photo, before the framed open whitens it.
     look_ = assist::LookAtFace(photo, *face);
     faceRevision_ = form_.Image1->Revision();

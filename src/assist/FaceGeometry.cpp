@@ -3,21 +3,14 @@
 #include <cmath>
 #include <limits>
 
+#include "Tuning.h"
 #include "ops/SkinSegmentation.h"
 
 namespace qv::assist {
 
 namespace {
 
-// Where the features of an average frontal face sit in a detector's face box, as fractions of
-// the box (measured on the Haar cascades' boxes; the box reaches from about the top of the
-// forehead to just under the mouth, and a little beyond the cheeks).
-constexpr double kEyeX = 0.30;       // left eye; the right one mirrors it
-constexpr double kEyeY = 0.40;
-constexpr double kMouthY = 0.78;
-constexpr double kForeheadTop = 0.03;
-constexpr double kChin = 1.10;
-constexpr double kHalfWidth = 0.43;
+using namespace tuning;
 
 BoxD ToBox(const vcl::TRect& r) { return {double(r.Left), double(r.Top), double(r.Width()), double(r.Height())}; }
 
@@ -133,8 +126,8 @@ std::optional<FaceGeometry> FindFace(const vcl::TBitmap& picture, FeatureDetecto
     const vcl::TRect face = chosen->box;
     const BoxD& box = g.box;
     const std::vector<vcl::TRect> eyes = detector.Eyes(picture, face);
-    const auto left = Nearest(eyes, box, g.leftEye, 0.05, 0.5, 0.2, 0.6, 0.1, 0.45);
-    const auto right = Nearest(eyes, box, g.rightEye, 0.5, 0.95, 0.2, 0.6, 0.1, 0.45);
+    const auto left = Nearest(eyes, box, g.leftEye, kEyeWindow[0], kEyeWindow[1], kEyeWindow[2], kEyeWindow[3], kEyeWidths[0], kEyeWidths[1]);
+    const auto right = Nearest(eyes, box, g.rightEye, 1 - kEyeWindow[1], 1 - kEyeWindow[0], kEyeWindow[2], kEyeWindow[3], kEyeWidths[0], kEyeWidths[1]);
     if (left) g.leftEye = {left->cx(), left->cy()};
     if (right) g.rightEye = {right->cx(), right->cy()};
     // One eye found: the other sits level with it.
@@ -143,7 +136,7 @@ std::optional<FaceGeometry> FindFace(const vcl::TBitmap& picture, FeatureDetecto
     g.eyesFound = left && right;
 
     const MouthFinding mouths = detector.Mouths(picture, face);
-    const auto mouth = Nearest(mouths.boxes, box, g.mouth, 0.25, 0.75, 0.62, 1.0, 0.15, 0.7);
+    const auto mouth = Nearest(mouths.boxes, box, g.mouth, kMouthWindow[0], kMouthWindow[1], kMouthWindow[2], kMouthWindow[3], kMouthWidths[0], kMouthWidths[1]);
     if (mouth) g.mouth = {mouth->cx(), mouth->cy()};
     g.mouthFound = mouth.has_value();
     g.smiling = mouths.smiling;

@@ -3,17 +3,12 @@
 #include <cstring>
 
 #include "Rules.h"
+#include "Tuning.h"
 #include "image/WorkFiles.h"
 
 namespace qv::assist {
 
-namespace {
-// Room above the forehead for the hair and below the chin, as fractions of the face height.
-constexpr double kHairRoom = 0.30;
-constexpr double kChinRoom = 0.20;
-// A frame covering at least this share of both sides of the photo is the whole photo.
-constexpr double kWholeShare = 0.9;
-}  // namespace
+using namespace tuning;
 
 std::optional<vcl::TRect> FrameAroundFace(int photoWidth, int photoHeight, const FaceGeometry& face) {
     if (photoWidth <= 0 || photoHeight <= 0) return std::nullopt;

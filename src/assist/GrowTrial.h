@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "Tuning.h"
 #include "FaceGeometry.h"
 
 namespace qv::assist {
@@ -49,6 +50,8 @@ private:
 
 // A head of hair rather than a shadow, an eyebrow or a dark collar: a region that fits the
 // zone, or one that lies almost all in the head (the hair of a head the picture cuts off).
-inline bool LooksLikeHair(const HairTrial& t) { return t.fit >= 0.12 || (t.fit > 0.02 && t.inHead >= 0.85); }
+inline bool LooksLikeHair(const HairTrial& t) {
+    return t.fit >= tuning::kHairFit || (t.fit > tuning::kSomeFit && t.inHead >= tuning::kMostlyInHead);
+}
 
 }  // namespace qv::assist

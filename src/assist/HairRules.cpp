@@ -5,21 +5,16 @@
 #include "Flood.h"
 #include "GrowTrial.h"
 #include "Rules.h"
+#include "Tuning.h"
 #include "WorkInTwo.h"
 #include "image/Luma.h"
 #include "ops/SkinSegmentation.h"
 
 namespace qv::assist {
 
-namespace {
+using namespace tuning;
 
-// The band: from 28% of the face height above the forehead down to 2% above it, across the
-// middle 120% of the face's half width.
-constexpr double kBandTop = 0.28;
-constexpr double kBandBottom = 0.02;
-constexpr double kBandHalfWidth = 0.6;
-// Thresholds tried, this far apart.
-constexpr int kTrialStep = 6;
+namespace {
 
 const std::uint8_t* Pixel(const vcl::TBitmap& b, int x, int y) { return b.ScanLine(y) + std::size_t(x) * 3; }
 

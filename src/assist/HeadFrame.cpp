@@ -7,25 +7,14 @@
 #include "HeadFit.h"
 #include "HeadShape.h"
 #include "Rules.h"
+#include "Tuning.h"
 #include "image/Luma.h"
 
 namespace qv::assist {
 
-namespace {
+using namespace tuning;
 
-// The head and its hair are found on a copy of about the working picture's size: they are
-// read at that size anyway, and their cost does not grow with the photo. The head is cut at
-// that size too: on a coarser copy the hair's edge blurs into a dark window or curtain beside
-// it, and the cut takes them in.
-constexpr double kSegmentPixels = 212.0 * 160.0;
-// The head is cut on its surroundings only, as shares of the face region's half axes: the
-// widest first guess of the head (a skull a quarter wider than the usual one reaches 1.7 half
-// widths from the face's middle and 1.6 half heights above it; below the chin half a half
-// height everything is background), with a margin of background round it. The background
-// near the head is what its edge is cut from; the far background only costs.
-constexpr double kCutSide = 1.95;
-constexpr double kCutAbove = 1.8;
-constexpr double kCutBelowChin = 0.6;
+namespace {
 
 struct Small {
     vcl::TBitmap picture;
@@ -118,22 +107,13 @@ private:
     int n_ = 0;
 };
 
-// Pixels of a crown of hair to learn its colours from; fewer say little.
-constexpr int kCrownPixels = 30;
-// Hair where its colour is at least this many times as common in the crown as in the face:
-// what the colours leave unsure stays white, as a face with too little hair is a smaller fault
-// than one covered by it.
-constexpr double kSure = 2;
-// The share of the crown coloured like the face above which the head is bald.
-constexpr double kBareCrown = 0.8;
-
 // Coloured as hair can be: unsaturated (black, grey, white, dull brown) or of the hues natural and
 // common dyed hair have, from red through orange to yellow. A strong blue, green, violet or pink
 // is a hat, a scarf or a clip.
 bool HairColoured(const std::uint8_t* p) {
     const int b = p[0], g = p[1], r = p[2];
     const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
-    if (hi - lo < 0.35 * hi || hi < 40) return true;
+    if (hi - lo < kHairSaturation * hi || hi < 40) return true;
     // Red is the largest, or green with red close behind it (yellow); the blue least.
     return b == lo && (r == hi || r >= g - (hi - lo) / 4);
 }

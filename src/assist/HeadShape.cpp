@@ -2,16 +2,11 @@
 
 #include <cmath>
 
+#include "Tuning.h"
+
 namespace qv::assist {
 
-namespace {
-// The skull on an average head, as shares of the face region's half axes: centred a third of
-// the half height above the face's centre, a third wider than the face, its top a sixth of
-// the face height above the forehead.
-constexpr double kSkullLift = 0.3;
-constexpr double kSkullWidth = 1.35;
-constexpr double kSkullHeight = 1.05;
-}  // namespace
+using namespace tuning;
 
 HeadShape::HeadShape(const FaceGeometry& face, double grow)
     : face_(face),

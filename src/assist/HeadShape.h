@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 
+#include "Tuning.h"
 #include "FaceGeometry.h"
 
 namespace qv::assist {
@@ -20,7 +21,7 @@ public:
     // The middle of the face: skin, eyes, nose and mouth, never hair.
     bool InFaceCore(double x, double y) const {
         const PointD u = Upright(x, y);
-        return Within(u.x, u.y, face_.centre.x, face_.centre.y, face_.rx * 0.7, face_.ry * 0.75);
+        return Within(u.x, u.y, face_.centre.x, face_.centre.y, face_.rx * tuning::kCoreWidth, face_.ry * tuning::kCoreHeight);
     }
     bool InHead(double x, double y) const {
         const PointD u = Upright(x, y);
@@ -36,7 +37,7 @@ public:
     bool BesideTheNeck(double x, double y) const {
         const PointD u = Upright(x, y);
         const double off = std::abs(u.x - face_.centre.x);
-        return u.y > face_.Chin() && off > face_.rx * 0.6 && off < skullRx_;
+        return u.y > face_.Chin() && off > face_.rx * tuning::kNeckHalfWidth && off < skullRx_;
     }
     const FaceGeometry& Face() const { return face_; }
 

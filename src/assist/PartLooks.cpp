@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "Tuning.h"
 #include "image/Luma.h"
 
 namespace qv::assist {
@@ -131,7 +132,7 @@ PartLook LookOfPart(const vcl::TBitmap& part) {
             run = dark ? run + 1 : 0;
             longest = std::max(longest, run);
         }
-        look.lidded = longest * 5 >= int(width) * 4;
+        look.lidded = longest >= tuning::kLidShare * width;
     }
     const double d = n * sxx - sx * sx;
     if (d > 0) look.slant = -(n * sxy - sx * sy) / d;

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "Tuning.h"
 #include "Rules.h"
 #include "platform/Paths.h"
 
@@ -18,7 +19,7 @@ PartCentres PlaceParts(const FaceGeometry& face, const PartBox& eye, const PartB
     // meets the eye's (a blank row between, and rows to spare for the rounding of the corners).
     const double clear = std::max(fromCentre(leftBrow.height, leftBrow.inkBottom), fromCentre(rightBrow.height, rightBrow.inkBottom)) -
                          fromCentre(eye.height, eye.inkTop) + 3;
-    const double lift = std::max(0.12 * face.box.h, clear);
+    const double lift = std::max(tuning::kBrowLift * face.box.h, clear);
     c.leftBrow = {face.leftEye.x, face.leftEye.y - lift};
     c.rightBrow = {face.rightEye.x, face.rightEye.y - lift};
     // Two blank columns between the brows, a column more for the rounding.

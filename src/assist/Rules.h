@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FaceGeometry.h"
+#include "Tuning.h"
 
 namespace qv::assist {
 
@@ -27,16 +28,17 @@ std::optional<vcl::TRect> FrameAroundFace(int photoWidth, int photoHeight, const
 // skin; the hair is looked for round the detector's width, which the hair rules are made for.
 // Nothing when the detector cannot segment.
 // The hair is drawn at most kHairLuma light and the rest of the head at least kHeadLuma, so that
-// the threshold between them (hairThreshold) takes the hair and nothing else.
+// the threshold between them (hairThreshold) takes the hair and nothing else; a picture made
+// otherwise has none.
 struct HeadPicture {
     vcl::TBitmap picture;
     FaceGeometry face;
     FaceGeometry outline;
-    int hairThreshold = 0;
+    std::optional<int> hairThreshold;
 };
 std::optional<HeadPicture> HeadOnly(const vcl::TBitmap& crop, const FaceGeometry& face, FeatureDetector& detector);
 
-constexpr int kHairLuma = 24, kHeadLuma = 72;
+using tuning::kHairLuma, tuning::kHeadLuma;
 
 // Copy of a rectangle of a picture.
 vcl::TBitmap CropBitmap(const vcl::TBitmap& picture, const vcl::TRect& rect);

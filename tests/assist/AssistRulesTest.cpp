@@ -218,7 +218,9 @@ TEST(AssistParts, BrowsApartAndAboveTheirEyes) {
         for (auto [brow, eyeAt] : {std::pair{l, g.leftEye}, std::pair{r, g.rightEye}})
             EXPECT_LT(brow.bottom + 1, InkAt(eyeAt, eye).top) << "a blank row between brow and eye";
         // Far enough apart already: each brow straight above its eye.
-        if (c.eyeGap >= 70) EXPECT_DOUBLE_EQ(at.leftBrow.x, g.leftEye.x);
+        if (c.eyeGap >= 70) {
+            EXPECT_DOUBLE_EQ(at.leftBrow.x, g.leftEye.x);
+        }
     }
 }
 

@@ -114,6 +114,42 @@ TEST(HeadOnly, OutlineAsWideAsTheSkin) {
     EXPECT_DOUBLE_EQ(o.Chin(), head->face.Chin());
 }
 
+// At the threshold the frame gives, the hair is black and nothing of the face is, its brows,
+// eyes and shade included (the face's edge may share a pixel or two with the hair's).
+TEST(HeadOnly, ItsThresholdTakesTheHairAndNoneOfTheFace) {
+    const auto detector = assist::MakeOpenCvDetector();
+    const vcl::TBitmap drawn = DrawHead(kPortraitHair);
+    auto NextToHair = [&](int x, int y) {
+        for (const vcl::TPoint n : {vcl::TPoint{x - 1, y}, vcl::TPoint{x + 1, y}, vcl::TPoint{x, y - 1}, vcl::TPoint{x, y + 1}})
+            if (drawn.Contains(n.X, n.Y) && drawn.GetPixel(n.X, n.Y) == kPortraitHair) return true;
+        return false;
+    };
+    const Ellipse inner{kFace.cx, kFace.cy, kFace.rx - 3, kFace.ry - 3};
+    {
+        const auto head = assist::HeadOnly(DrawHead(kPortraitHair), Geometry(), *detector);
+        ASSERT_TRUE(head.has_value());
+        ASSERT_TRUE(head->hairThreshold.has_value());
+        int hair = 0, face = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const vcl::TColor v = head->picture.GetPixel(x, y);
+                const bool black = Luma(vcl::GetRValue(v), vcl::GetGValue(v), vcl::GetBValue(v)) <= *head->hairThreshold;
+                hair += black && !kFace.Inside(x, y) && !Shade(x, y);
+                face += black && (inner.Inside(x, y) || (Shade(x, y) && !NextToHair(x, y)));
+            }
+        EXPECT_GT(hair, 500);
+        EXPECT_EQ(face, 0);
+        // Darker than the threshold in the photo: the brows and eyes the portrait has.
+        int darkInFace = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const vcl::TColor v = drawn.GetPixel(x, y);
+                darkInFace += inner.Inside(x, y) && Luma(vcl::GetRValue(v), vcl::GetGValue(v), vcl::GetBValue(v)) <= *head->hairThreshold;
+            }
+        EXPECT_GT(darkInFace, 0);
+    }
+}
+
 // Hair on both sides of a crown the colours do not call hair (bald, or hair too thin and light)
 // is darkened as one piece: Region Grow takes one piece from its seed.
 TEST(HeadOnly, HairOnBothSidesDarkenedAsOnePiece) {

@@ -10,6 +10,7 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
 
+#include "assist/Tuning.h"
 #include "assist/WorkInTwo.h"
 #include "platform/Errors.h"
 
@@ -17,21 +18,8 @@ namespace qv::assist {
 
 namespace {
 
-// Faces are searched on a copy whose short side is at most this long: portraits hold faces of
-// at least a tenth of that, which leaves the cascades' 24-pixel windows enough detail.
-constexpr int kFaceSearchSide = 220;
-// The quick cascade's smallest face on that copy, a sixth of its short side: a portrait's face
-// is larger (a fifth and more), and the many windows of the smaller sizes cost a third of the
-// quick search. A smaller face is left to the full search.
-constexpr int kHintSide = kFaceSearchSide / 6;
-// Heads tilted to the side by up to about 30 degrees: the frontal cascade takes a face within
-// about 10 degrees of upright, so copies turned by these cover the rest.
-constexpr double kTilts[] = {0, 15, -15, 30, -30};
-// Eyes and mouths are searched on the face box scaled to this width.
-constexpr int kFeatureFaceWidth = 120;
-// Hits of the smile cascade on the lips that make a smile: the test portraits' smiles gather
-// over a hundred, their faces at rest under thirty.
-constexpr int kSmileHits = 50;
+using namespace tuning;
+constexpr int kHintSide = kFaceSearchSide / kHintShare;
 
 // Grey copy of a rectangle of the bitmap.
 cv::Mat GreyOf(const vcl::TBitmap& picture, const cv::Rect& area) {
