@@ -1,6 +1,7 @@
 #include "FileBytes.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <map>
 #include <new>
-#include <set>
+#include <optional>
 
 #include "Errors.h"
 #include "FileWrites.h"
@@ -47,15 +49,26 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& hostPath) {
 
 namespace {
 
-// Spare files made this run, removed when the program ends.
+// The spares this run made, each with the file that sits at its name now (after an exchange,
+// the target's previous file): removed when the program ends, but only while that file is still
+// there. Whatever else is found at a spare's name is someone else's and stays.
 struct Spares {
+    struct Id {
+        dev_t device;
+        ino_t inode;
+        friend bool operator==(const Id&, const Id&) = default;
+    };
     std::mutex lock;
-    std::set<std::string> paths;
+    std::map<std::string, Id> files;
+    static Id IdOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
     static void RemoveAll() {
         Spares& s = Get();
         const std::lock_guard<std::mutex> hold(s.lock);
-        for (const std::string& p : s.paths) ::unlink(p.c_str());
-        s.paths.clear();
+        for (const auto& [path, id] : s.files) {
+            struct stat st {};
+            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IdOf(st) == id) ::unlink(path.c_str());
+        }
+        s.files.clear();
     }
     static Spares& Get() {
         static Spares* spares = [] {
@@ -65,13 +78,18 @@ struct Spares {
         }();
         return *spares;
     }
-    void Add(const std::string& path) {
+    std::optional<Id> Find(const std::string& path) {
         const std::lock_guard<std::mutex> hold(lock);
-        paths.insert(path);
+        const auto it = files.find(path);
+        return it == files.end() ? std::nullopt : std::optional<Id>(it->second);
+    }
+    void Set(const std::string& path, Id id) {
+        const std::lock_guard<std::mutex> hold(lock);
+        files[path] = id;
     }
     void Forget(const std::string& path) {
         const std::lock_guard<std::mutex> hold(lock);
-        paths.erase(path);
+        files.erase(path);
     }
 };
 
@@ -84,8 +102,29 @@ std::string SpareOf(const std::string& hostPath) {
 #if defined(__linux__)
 std::atomic<bool> g_exchangeWorks{true};
 
+void DropSignal(int) {}
+
+// Anyone opening a file while we hold its lease (a `cat`, an indexer, a backup tool) breaks the
+// lease, and the kernel tells us with SIGIO, whose default action ends the process. The lease
+// lasts two calls, but the signal may come at any time after: it is taken and dropped, for
+// good. A handler someone else set stays theirs.
+void SurviveLeaseBreaks() {
+    static const bool set = [] {
+        struct sigaction now {};
+        if (::sigaction(SIGIO, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO) || now.sa_handler != SIG_DFL)
+            return false;
+        struct sigaction drop {};
+        drop.sa_handler = DropSignal;
+        sigemptyset(&drop.sa_mask);
+        drop.sa_flags = SA_RESTART;
+        return ::sigaction(SIGIO, &drop, nullptr) == 0;
+    }();
+    (void)set;
+}
+
 // Whether anyone else has the file open: a write lease is granted only to a sole opener.
 bool OnlyWeHaveItOpen(int fd) {
+    SurviveLeaseBreaks();
     if (::fcntl(fd, F_SETLEASE, F_WRLCK) != 0) return false;
     ::fcntl(fd, F_SETLEASE, F_UNLCK);
     return true;
@@ -98,16 +137,28 @@ bool SwapIn(const std::string& hostPath, const std::uint8_t* data, std::size_t s
     struct stat target {};
     if (::stat(hostPath.c_str(), &target) != 0) return false;  // nothing to exchange with yet
     const std::string spare = SpareOf(hostPath);
-    const int fd = ::open(spare.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-    if (fd < 0) return false;
-    Spares::Get().Add(spare);
+    // Our own spare from the last write, or a new one; a name already taken by something this
+    // run did not make (a user's file, a link, a pipe, a spare a killed run left) is left alone.
+    const std::optional<Spares::Id> mine = Spares::Get().Find(spare);
+    const int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (mine ? 0 : O_CREAT | O_EXCL);
+    const int fd = ::open(spare.c_str(), flags, 0666);
+    if (fd < 0) {
+        Spares::Get().Forget(spare);
+        return false;
+    }
     struct stat st {};
-    const bool usable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() &&
-                        OnlyWeHaveItOpen(fd);
-    if (!usable) {
-        // A reader may still hold the old content (or the name is something else): leave it be.
+    if (::fstat(fd, &st) != 0 || (mine && !(Spares::IdOf(st) == *mine))) {
         ::close(fd);
-        if (S_ISREG(st.st_mode)) ::unlink(spare.c_str());
+        Spares::Get().Forget(spare);
+        return false;
+    }
+    Spares::Get().Set(spare, Spares::IdOf(st));
+    const bool usable = S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() && OnlyWeHaveItOpen(fd);
+    if (!usable) {
+        // A reader may still hold the old content: a fresh spare next time.
+        ::close(fd);
+        ::unlink(spare.c_str());
+        Spares::Get().Forget(spare);
         return false;
     }
     bool ok = (st.st_mode & 07777) == (target.st_mode & 07777) || ::fchmod(fd, target.st_mode & 07777) == 0;
@@ -116,9 +167,13 @@ bool SwapIn(const std::string& hostPath, const std::uint8_t* data, std::size_t s
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         ::unlink(spare.c_str());
+        Spares::Get().Forget(spare);
         throw EPlatformError(msg::CannotCreate(hostPath));
     }
-    if (::renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, hostPath.c_str(), RENAME_EXCHANGE) == 0) return true;
+    if (::renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, hostPath.c_str(), RENAME_EXCHANGE) == 0) {
+        Spares::Get().Set(spare, Spares::IdOf(target));  // the previous file is the spare now
+        return true;
+    }
     if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) g_exchangeWorks = false;  // not on this file system
     // Still complete and in the folder: a plain rename puts it in place.
     if (std::rename(spare.c_str(), hostPath.c_str()) == 0) {
@@ -126,6 +181,7 @@ bool SwapIn(const std::string& hostPath, const std::uint8_t* data, std::size_t s
         return true;
     }
     ::unlink(spare.c_str());
+    Spares::Get().Forget(spare);
     throw EPlatformError(msg::CannotCreate(hostPath));
 }
 #endif

@@ -5,7 +5,9 @@
 // is added to the work folder; the spare goes when the program ends.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <set>
 #include <thread>
 
+#include "FileFaults.h"
 #include "RegionPanes.h"
 #include "TestSupport.h"
 #include "image/Luma.h"
@@ -169,4 +172,30 @@ TEST(WorkFileSwapAtExit, TheSpareIsGoneWhenTheProgramEnds) {
     const auto r = qv::test::RunBatch(root, "scroll Form1.ScrollBar1 10\nscroll Form1.ScrollBar1 20\nscroll Form1.ScrollBar1 30\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(Names(fs::path(root.Host("D:\\RG\\3.bmp")).parent_path()), std::set<std::string>{"3.bmp"});
+}
+
+// Whoever opens the spare (a `cat`, a file indexer, a backup tool) while the threshold moves
+// breaks the lease its exchange takes to learn that nobody holds it: the program hears of it
+// and goes on. A second process opens the spare in a loop while the first moves the threshold
+// 5,000 times, a few seconds (without the handler the first was ended within a few hundred).
+TEST(WorkFileSwapAtExit, AnotherProcessOpeningTheSpareEndsNothing) {
+    qv::test::TempRoot root;
+    std::string script;
+    for (int i = 0; i < 5000; ++i) script += "scroll Form1.ScrollBar1 " + std::to_string(i % 2 ? 100 : 200) + "\n";
+    script += "print Form1.Edit1\n";
+    const std::string spare = root.Host("D:\\RG\\.3.bmp.spare");
+    const pid_t opener = ::fork();
+    ASSERT_GE(opener, 0);
+    if (opener == 0) {
+        for (;;) {
+            const int fd = ::open(spare.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    // Without the undo history's slow check, so the moves come fast.
+    const auto r = qv::test::RunBatchWith(root, script, "env -u QUORVALE_UNDO_CHECK");
+    ::kill(opener, SIGKILL);
+    ::waitpid(opener, nullptr, 0);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Form1.Edit1 = 100\n");
 }
