@@ -22,6 +22,7 @@ inline std::string UnknownExtension(const std::string& extWithoutDot) {
 }
 inline std::string CannotOpen(const std::string& path) { return "Cannot open file " + path; }
 inline std::string CannotCreate(const std::string& path) { return "Cannot create file " + path; }
+inline std::string CannotDelete(const std::string& path) { return "Cannot delete file " + path; }
 inline constexpr const char* kInvalidBitmap = "Bitmap image is not valid";
 inline constexpr const char* kNotABitmap = "Can only modify an image if it contains a bitmap";
 inline std::string NotAnInteger(const std::string& text) { return "'" + text + "' is not a valid integer value"; }

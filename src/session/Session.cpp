@@ -86,15 +86,15 @@ void Session::EndOpenStep() {
 void Session::Undo() {
     EndOpenStep();
     const std::string label = history_.UndoLabel();
+    const MenuUpdate update{*this};  // also when a work file could not be put back
     outcome_ = history_.Undo() ? Words("Undone: %1", {Words(label)}) : Words("Nothing to undo");
-    UpdateMenu();
 }
 
 void Session::Redo() {
     EndOpenStep();
     const std::string label = history_.RedoLabel();
+    const MenuUpdate update{*this};
     outcome_ = history_.Redo() ? Words("Redone: %1", {Words(label)}) : Words("Nothing to redo");
-    UpdateMenu();
 }
 
 void Session::UpdateMenu() {

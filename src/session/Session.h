@@ -84,6 +84,10 @@ private:
     void OpenPress(const vcl::TForm& form, const std::string& target, vcl::TEventKind kind, const std::string& label);
     void EndOpenStep();
     void UpdateMenu();
+    struct MenuUpdate {  // brings the menu up to date when it goes out of scope
+        Session& session;
+        ~MenuUpdate() { session.UpdateMenu(); }
+    };
     // Ends a recording; false when its file could not be written whole.
     bool EndRecording();
     void Answered(const std::optional<std::string>& answer);

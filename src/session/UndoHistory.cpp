@@ -239,13 +239,39 @@ void UndoHistory::CheckNothingMissed() const {
     for (std::size_t i = 0; i < b.controls.size(); ++i)
         if (!(Capture(*b.controls[i]) == b.controlValues[i])) missed += " control " + b.controls[i]->Name();
     if (!SameState(*b.state, ReadState())) missed += " shared state (a grid written without a note)";
-    for (std::size_t i = 0; i < files_->Count(); ++i)
+    // A folder that took the work folder's place holds someone else's files: nothing missed there.
+    for (std::size_t i = 0; i < files_->Count() && files_->FolderIsTheSame(); ++i)
         if (!(ReadWorkFile(files_->Path(i)) == files_->Value(i))) missed += " file " + files_->Path(i);
     if (!missed.empty()) throw std::logic_error("the undo history missed a change:" + missed);
 }
 
 void UndoHistory::Swap(Step& step) {
     Baseline& b = *base_;
+    // The work files first: when one cannot be written, those already written are put back and
+    // the error ends the undo with nothing changed, so the panes go on showing what the files
+    // hold (a Region Grow after it reads the file the panes show).
+    std::vector<FileValue> after(step.files.size());
+    for (std::size_t k = 0; k < step.files.size(); ++k) {
+        const Step::File& f = step.files[k];
+        if (f.isDelta) {
+            after[k] = files_->Value(f.index);
+            f.delta.ApplyTo(after[k].bytes.data());
+        } else {
+            after[k] = Unkept(f);
+        }
+    }
+    std::size_t written = 0;
+    try {
+        for (; written < step.files.size(); ++written) files_->Put(step.files[written].index, after[written]);
+    } catch (const EPlatformError&) {
+        for (std::size_t k = 0; k < written; ++k) {
+            try {
+                files_->Put(step.files[k].index, files_->Value(step.files[k].index));
+            } catch (const EPlatformError&) {
+            }
+        }
+        throw;
+    }
     for (auto& [i, kept] : step.panes) {
         PaneValue live = Capture(*b.panes[i]);
         Restore(*b.panes[i], kept, b.paneValues[i]);
@@ -278,17 +304,12 @@ void UndoHistory::Swap(Step& step) {
         ApplyToState(step.state, StateNotingWrites());  // the baseline follows below, unnoted
         ApplyToState(step.state, *b.state);
     }
-    for (auto& f : step.files) {
+    for (std::size_t k = 0; k < step.files.size(); ++k) {
+        Step::File& f = step.files[k];
         FileValue& value = files_->Value(f.index);
-        if (f.isDelta) {
-            f.delta.ApplyTo(value.bytes.data());  // the same difference leads back
-            files_->WriteBack(f.index);
-            continue;
-        }
         FileValue live = std::move(value);
-        value = Unkept(f);
-        files_->WriteBack(f.index);
-        f = KeptFile(f.index, live, value);
+        value = std::move(after[k]);
+        if (!f.isDelta) f = KeptFile(f.index, live, value);  // a difference leads back as it is
     }
     step.bytes = step.Cost();
 }
@@ -312,7 +333,14 @@ bool UndoHistory::Replay(Steps& from, Steps& to) {
     std::unique_ptr<Step> step = std::move(from.back());
     from.pop_back();
     bytes_ -= step->bytes;
-    Swap(*step);
+    try {
+        Swap(*step);
+    } catch (const EPlatformError&) {
+        // Nothing changed: the step stays where it was, to undo once the files can be written.
+        bytes_ += step->bytes;
+        from.push_back(std::move(step));
+        throw;
+    }
     seenEdits_ = vcl::EditCount();  // the baseline is what Swap put back
     bytes_ += step->bytes;
     to.push_back(std::move(step));

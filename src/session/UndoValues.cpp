@@ -158,14 +158,13 @@ FileValue ReadWorkFile(const std::string& path) {
 void WriteWorkFile(const std::string& path, const FileValue& v) {
     if (v.tooLarge) return;
     if (!v.exists) {
-        RemoveRegularFile(path);
+        // Nothing there (or something not ours, a folder or a pipe, which stays) is what is wanted.
+        std::error_code ec;
+        if (!RemoveRegularFile(path) && std::filesystem::is_regular_file(path, ec))
+            throw EPlatformError(msg::CannotDelete(path));
         return;
     }
-    try {
-        WriteFileBytes(path, v.bytes.data(), v.bytes.size(), ReplaceMode::Swap);
-    } catch (const EPlatformError&) {
-        // The work folder went away: nothing to put back into.
-    }
+    WriteFileBytes(path, v.bytes.data(), v.bytes.size(), ReplaceMode::Swap);
 }
 
 }  // namespace qv::undo

@@ -75,6 +75,8 @@ inline constexpr std::size_t kMaxKeptFileBytes = std::size_t(64) << 20;
 
 // A work file's bytes, or no file (what is not a regular file counts as none).
 FileValue ReadWorkFile(const std::string& path);
+// Puts v in place: "Cannot create file %s" when it cannot be written, "Cannot delete file %s"
+// when it cannot be removed; the file then stays as it was. A value too large to keep is left alone.
 void WriteWorkFile(const std::string& path, const FileValue& v);
 
 }  // namespace qv::undo

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "platform/Errors.h"
+
 namespace qv::undo {
 
 namespace {
@@ -11,6 +13,11 @@ namespace {
 std::string LastPart(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
 }  // namespace
@@ -21,6 +28,8 @@ WorkFileWatch::WorkFileWatch(std::vector<std::string> paths) : paths_(std::move(
         values_.push_back(ReadWorkFile(p));
         identities_.push_back(IdentityOf(p));
     }
+    if (!paths_.empty()) folder_ = FolderOf(paths_.front());
+    NoteFolder();
     seen_.assign(paths_.size(), Seen::Nothing);
     handed_.resize(paths_.size());
     vcl::AddFileWriteWatcher(this);
@@ -61,6 +70,7 @@ void WorkFileWatch::FileRemoved(const std::string& hostPath) {
 }
 
 std::vector<WorkFileWatch::Change> WorkFileWatch::TakeChanges() {
+    NoteFolder();  // a work folder made after start-up is the one from its first step on
     const bool everyFile = std::exchange(unknown_, false);
     std::vector<Change> changes;
     for (std::size_t i = 0; i < paths_.size(); ++i) {
@@ -84,24 +94,46 @@ void WorkFileWatch::Recycle(std::size_t i, std::vector<std::uint8_t>&& room) {
     if (seen_[i] == Seen::Nothing && room.capacity() > handed_[i].bytes.capacity()) handed_[i].bytes = std::move(room);
 }
 
-void WorkFileWatch::WriteBack(std::size_t i) {
+void WorkFileWatch::Put(std::size_t i, const FileValue& v) {
+    if (!FolderIsTheSame())
+        throw vcl::EPlatformError("The work folder " + folder_ + " is not the one these steps were taken in");
     struct Quiet {  // our own write is no change, even when it fails
         bool& on;
         explicit Quiet(bool& q) : on(q) { on = true; }
         ~Quiet() { on = false; }
     } quiet(quiet_);
-    WriteWorkFile(paths_[i], values_[i]);
+    WriteWorkFile(paths_[i], v);
     identities_[i] = IdentityOf(paths_[i]);
 }
 
 bool WorkFileWatch::Reconcile() {
+    if (!FolderIsTheSame()) return false;
     bool any = false;
     for (std::size_t i = 0; i < paths_.size(); ++i) {
         if (values_[i].tooLarge || IdentityOf(paths_[i]) == identities_[i]) continue;
-        WriteBack(i);
-        any = true;
+        try {
+            Put(i, values_[i]);
+            any = true;
+        } catch (const vcl::EPlatformError&) {
+        }
     }
     return any;
+}
+
+WorkFileWatch::FolderId WorkFileWatch::FolderIdOf(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    return {true, std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+}
+
+void WorkFileWatch::NoteFolder() {
+    if (!folderId_.known) folderId_ = FolderIdOf(folder_);
+}
+
+bool WorkFileWatch::FolderIsTheSame() const {
+    // A folder that is gone fails the write itself ("Cannot create file").
+    const FolderId now = FolderIdOf(folder_);
+    return !folderId_.known || !now.known || (now.device == folderId_.device && now.inode == folderId_.inode);
 }
 
 WorkFileWatch::Identity WorkFileWatch::IdentityOf(const std::string& path) {

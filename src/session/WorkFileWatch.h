@@ -34,13 +34,20 @@ public:
     // Room for the next content a writer hands over (an old value's buffer, done with).
     void Recycle(std::size_t i, std::vector<std::uint8_t>&& room);
 
-    // Writes Value(i) to the file, without noting it as a change.
-    void WriteBack(std::size_t i);
+    // Writes v into file i, without noting it as a change; Value(i) is left to the caller.
+    // Throws, the file as it was, when it cannot be written or removed, or when the work folder
+    // is no longer the one the history took the files from (replaced by another folder or by a
+    // link to one): the history's bytes belong to that folder alone.
+    void Put(std::size_t i, const FileValue& v);
 
     // Puts back every file that someone else changed or removed since it was last taken (seen
     // by its identity: the file, its size and times), so an undo starts from what the history
-    // holds. True when one was put back.
+    // holds. True when one was put back; a file that cannot be put back is left to the undo
+    // itself, and nothing is put into a replaced work folder.
     bool Reconcile();
+
+    // Whether the work folder is still the one the files were taken from (or is gone).
+    bool FolderIsTheSame() const;
 
     void FileWritten(const std::string& hostPath, const std::uint8_t* data, std::size_t size) override;
     void FileRemoved(const std::string& hostPath) override;
@@ -54,6 +61,13 @@ private:
         friend bool operator==(const Identity&, const Identity&) = default;
     };
     static Identity IdentityOf(const std::string& path);
+    // The work folder (the files' common folder) as first seen: its device and inode.
+    struct FolderId {
+        bool known = false;
+        std::uint64_t device = 0, inode = 0;
+    };
+    static FolderId FolderIdOf(const std::string& folder);
+    void NoteFolder();
     // The work file at hostPath, or Count(); a path ending in a work file's name under
     // another spelling of the folder counts as a write of unknown files.
     std::size_t IndexOf(const std::string& hostPath);
@@ -64,6 +78,8 @@ private:
     std::vector<Seen> seen_;
     std::vector<FileValue> handed_;  // what a writer handed over (Seen::Handed)
     std::vector<Identity> identities_;  // of each file when last taken or written back
+    std::string folder_;
+    FolderId folderId_;
     bool unknown_ = false;
     bool quiet_ = false;
 };
