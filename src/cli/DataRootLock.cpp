@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace qv::cli {
@@ -25,6 +27,18 @@ std::string Holder(int fd) {
     return "process " + text.substr(0, blank) + " (" + text.substr(blank + 1) + ")";
 }
 
+// Said when the lock file cannot serve as one; the start stops as when the root is in use.
+std::string CannotLock(const std::string& root, const std::string& path, int error) {
+    struct stat st {};
+    std::string what;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) what = " is a symbolic link";
+    else if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) what = " is a folder";
+    else if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) what = " is not a regular file";
+    else what = std::string(" cannot be opened: ") + std::strerror(error);
+    return "the data root " + root + " cannot be locked: " + path + what +
+           "; remove it, or set QUORVALE_ROOT to another folder";
+}
+
 }  // namespace
 
 std::unique_ptr<DataRootLock> DataRootLock::Take(const std::string& root, const std::string& program, std::string& problem) {
@@ -32,10 +46,29 @@ std::unique_ptr<DataRootLock> DataRootLock::Take(const std::string& root, const 
     std::error_code ec;
     if (root.empty() || !std::filesystem::is_directory(root, ec)) return nullptr;
     const std::string path = (std::filesystem::path(root) / kLockName).string();
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return nullptr;  // a root this user may not write: the work files will say so
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        // A root that takes no new file: neither can another process write work files there,
+        // and the commands that would say why ("Cannot create file").
+        if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT && (error == EACCES || error == EROFS)) return nullptr;
+        problem = CannotLock(root, path, error);
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        problem = CannotLock(root, path, 0);
+        return nullptr;
+    }
     int locked;
     while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0 && errno != EWOULDBLOCK) {
+        problem = CannotLock(root, path, errno);
+        ::close(fd);
+        return nullptr;
     }
     if (locked != 0) {
         problem = "the data root " + root + " is in use by " + Holder(fd) +
