@@ -15,6 +15,7 @@
 #include "OneCartoon.h"
 #include "PrivateRoots.h"
 #include "StopSignals.h"
+#include "StoppedOutputs.h"
 #include "WorkerPool.h"
 #include "cli/FirstStart.h"
 #include "platform/Paths.h"
@@ -69,6 +70,7 @@ public:
     }
     int Total() const { return total_; }
     int FailedCount() const { return failed_; }
+    int Finished() const { return done_ - failed_; }
 
 private:
     void Progress() const {
@@ -99,6 +101,7 @@ int RunCartoons(const BatchOptions& options, const CartoonJob& common, PrivateRo
         tally.Done();
     }
     std::vector<fs::path> roots(mine.size());
+    std::vector<std::size_t> abandoned;  // photos under way when a signal stopped the run
     std::size_t next = 0;
     WorkerPool::Hooks hooks;
     hooks.workerStarts = KeepHeapForCartoons;
@@ -130,13 +133,22 @@ int RunCartoons(const BatchOptions& options, const CartoonJob& common, PrivateRo
     };
     hooks.settle = [&](std::size_t i, const WorkerPool::Fate& fate) {
         privateRoots.Remove(roots[i]);
-        if (fate.kind == WorkerPool::Fate::Kind::Abandoned) return;
+        if (fate.kind == WorkerPool::Fate::Kind::Abandoned) return abandoned.push_back(i);
         if (const std::string reason = Reason(fate); !reason.empty()) tally.Failed(all.photos[mine[i]], reason);
         tally.Done();
     };
     const int signo = WorkerPool(WorkerCount(options.jobs)).Run(hooks);
     for (const fs::path& left : privateRoots.Finish()) std::cerr << "quorvale-batch --cartoon: cannot remove " << left.string() << "\n";
-    if (signo) return StopSignals::EndBy(signo);
+    if (signo) {
+        // Only whole cartoons stay: what the stopped photos had begun goes.
+        for (const std::size_t i : abandoned)
+            RemoveUnfinishedOutputs(common.outDir, CartoonOutputNames(all.photos[mine[i]], common.pictureExtension));
+        tally.End();
+        ::signal(SIGPIPE, SIG_IGN);  // standard error may be the pipe that closed
+        std::cerr << "stopped: " << tally.Finished() << " cartoons finished, " << tally.FailedCount() << " failed"
+                  << std::endl;
+        return StopSignals::EndBy(signo);
+    }
     const int failed = tally.FailedCount(), total = tally.Total();
     tally.End();
     std::cout << (total - failed) << " cartoons, " << failed << " failed" << std::endl;

@@ -56,6 +56,11 @@ CartoonPhotos ListCartoonPhotos(const std::vector<std::string>& inputs) {
             list.unreadFolders.push_back({in, "cannot read the folder: " + ec.message()});
             continue;
         }
+        // A folder named for a cartoon (even one named like a photo) that gives none fails.
+        if (found.empty()) {
+            list.unreadFolders.push_back({in, "a folder with no photos in it"});
+            continue;
+        }
         std::sort(found.begin(), found.end());
         list.photos.insert(list.photos.end(), found.begin(), found.end());
     }
@@ -77,8 +82,15 @@ void RefuseCartoonPhotos(CartoonPhotos& list, const std::string& outDir, const s
         const std::string& photo = list.photos[i];
         std::string& why = list.refused[i];
         std::error_code ec;
-        if (!fs::is_regular_file(photo, ec)) {
-            why = "no such photo";
+        if (const fs::file_type type = fs::status(photo, ec).type(); type != fs::file_type::regular) {
+            switch (type) {
+                case fs::file_type::fifo: why = "a named pipe, not a photo"; break;
+                case fs::file_type::character:
+                case fs::file_type::block: why = "a device, not a photo"; break;
+                case fs::file_type::socket: why = "a socket, not a photo"; break;
+                case fs::file_type::not_found: why = "no such photo"; break;
+                default: why = "not a photo file"; break;
+            }
             continue;
         }
         // Its replay script answers the open dialog with the photo's path on one line.

@@ -2,7 +2,9 @@
 // script, and photos that cannot make a cartoon.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,6 +153,57 @@ TEST_F(CartoonBatch, AStoppedRunLeavesNoPrivateRootBehind) {
         EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == signo) << "status " << raw;
         EXPECT_TRUE(PrivateRoots(tmp).empty());
     }
+}
+
+// A stopped run keeps only whole cartoons: the temporary files and the outputs of the photo under
+// way go (an earlier run's whole set of a photo not reached stays), and it says how many
+// cartoons it finished.
+TEST_F(CartoonBatch, AStoppedRunKeepsOnlyWholeCartoonsAndSaysHowMany) {
+    const fs::path out = root.Path() / "out", tmp = root.Path() / "tmp";
+    fs::create_directories(out);
+    fs::create_directories(tmp);
+    for (const char* name : {"c.png", "c.face.png", "c.qvb", "c.json"}) std::ofstream(out / name) << "earlier " << name;
+    const fs::path said = root.Path() / "said.txt";
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        const int fd = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        const std::string outArg = out.string(), photosArg = photos.string();
+        ::execl(QUORVALE_BATCH_EXE, QUORVALE_BATCH_EXE, "--cartoon", "--jobs", "1", "--out", outArg.c_str(),
+                photosArg.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Photo a made, b under way: a private root of another name than a's.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::vector<fs::path> first;
+    while (first.empty() && std::chrono::steady_clock::now() < give_up) {
+        first = PrivateRoots(tmp);
+        ::usleep(1000);
+    }
+    std::vector<fs::path> now = first;
+    while ((now.empty() || now == first) && std::chrono::steady_clock::now() < give_up) {
+        now = PrivateRoots(tmp);
+        ::usleep(1000);
+    }
+    EXPECT_FALSE(now.empty());
+    EXPECT_NE(now, first);
+    // What a worker stopped while writing leaves.
+    std::ofstream(out / "b.png") << "half a cartoon";
+    std::ofstream(out / "b.png.Ab3xYz") << "a temporary file";
+    std::ofstream(out / "b.json.q1W2e3") << "a temporary file";
+    ::kill(pid, SIGINT);
+    int raw = 0;
+    ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGINT) << raw;
+    EXPECT_EQ(LastLine(Bytes(said)), "stopped: 1 cartoons finished, 0 failed") << Bytes(said);
+    std::set<std::string> expected;
+    for (const char* n : {"a", "c"})
+        for (const char* ext : {".png", ".face.png", ".qvb", ".json"}) expected.insert(std::string(n) + ext);
+    EXPECT_EQ(Names(out), expected);
+    EXPECT_EQ(Bytes(out / "c.json"), "earlier c.json");
 }
 
 TEST_F(CartoonBatch, ParallelJobsGiveTheSameFiles) {
@@ -331,6 +384,21 @@ TEST_F(CartoonBatch, PhotosThatFailAreNamedAndTheRunGoesOn) {
     EXPECT_NE(r.out.find("missing.jpg: no such photo"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(root.Path() / "out" / "good.png"));
     EXPECT_FALSE(fs::exists(root.Path() / "out" / "noface.png"));
+}
+
+// What is not a photo is named for what it is, and a folder that gives no photo (one named like a
+// photo too) fails rather than making a run of nothing that succeeds.
+TEST_F(CartoonBatch, WhatIsNotAPhotoIsNamedForWhatItIs) {
+    ASSERT_EQ(::mkfifo((root.Path() / "pipe.bmp").c_str(), 0644), 0);
+    fs::create_symlink("/dev/null", root.Path() / "null.jpg");
+    fs::create_directory(root.Path() / "dir.bmp");
+    std::ofstream(root.Path() / "dir.bmp" / "notes.txt") << "no photo";
+    const BatchRun r = Cartoon("--out out pipe.bmp null.jpg dir.bmp missing.bmp");
+    EXPECT_EQ(r.status, 1);
+    for (const char* said : {"pipe.bmp: a named pipe, not a photo\n", "null.jpg: a device, not a photo\n",
+                             "dir.bmp: a folder with no photos in it\n", "missing.bmp: no such photo\n"})
+        EXPECT_NE(r.out.find(said), std::string::npos) << said << " not in: " << r.out;
+    EXPECT_EQ(LastLine(r.out), "0 cartoons, 4 failed");
 }
 
 TEST_F(CartoonBatch, EmptyGalleryFailsEachPhotoWithAReason) {
