@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "LineReader.h"
 #include "Words.h"
 #include "image/SharedState.h"
 #include "platform/Application.h"
@@ -33,9 +34,7 @@ class Runner {
 public:
     Runner(std::ostream& out, const ScriptTarget& target) : out_(out), target_(target) {}
 
-    void Line(const std::string& raw) {
-        std::string line = raw;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    void Line(const std::string& line) {
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') return;
         // type takes the rest of its line as it stands: no splitting into quoted words.
@@ -82,8 +81,15 @@ private:
         return *c;
     }
 
+    // A file's name ends at a NUL byte for the system: a path holding one names another file.
+    static const std::string& PathWord(const std::string& word) {
+        if (word.find('\0') != std::string::npos) throw ScriptError("a path cannot hold a NUL byte");
+        return word;
+    }
+
     void Answer(const std::vector<std::string>& w) {
         Need(w, 2, 2);
+        PathWord(w[1]);
         if (w[1] == "cancel") target_.queueAnswer(std::nullopt);
         else target_.queueAnswer(w[1]);
     }
@@ -176,7 +182,8 @@ private:
         TImage& pane = ControlOf<TImage>(w[1]);
         const TBitmap* bmp = pane.Picture().BitmapOrNull();
         if (!bmp || bmp->Empty()) throw ScriptError("pane has no picture: " + w[1]);
-        Application().Run([&] { SavePictureFile(*bmp, w[2]); });
+        const std::string& path = PathWord(w[2]);
+        Application().Run([&] { SavePictureFile(*bmp, path); });
     }
 
     void Print(const std::vector<std::string>& w) {
@@ -206,7 +213,8 @@ private:
             return;
         }
         if (w.size() != 2) throw ScriptError("print FORM.CONTROL [X Y]");
-        out_ << w[1] << " = " << ValueOf(*form, name, c) << '\n';
+        const std::string value = ValueOf(*form, name, c);  // nothing printed for a control that is not there
+        out_ << w[1] << " = " << value << '\n';
     }
 
     static std::string ValueOf(TForm& form, const std::string& name, TControl* c) {
@@ -240,16 +248,13 @@ private:
 
 bool RunScript(std::istream& script, std::ostream& out, std::ostream& err, const ScriptTarget& target) {
     Runner runner(out, target);
+    LineReader lines(script);
     std::string line;
-    int number = 0;
-    while (!Application().Terminated() && std::getline(script, line)) {
-        ++number;
-        try {
-            runner.Line(line);
-        } catch (const ScriptError& e) {
-            err << "script line " << number << ": " << e.what() << '\n';
-            return false;
-        }
+    try {
+        while (!Application().Terminated() && lines.Next(line)) runner.Line(line);
+    } catch (const ScriptError& e) {
+        err << "script line " << lines.Number() << ": " << e.what() << '\n';
+        return false;
     }
     return true;
 }

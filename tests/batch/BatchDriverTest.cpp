@@ -1,6 +1,10 @@
 // quorvale-batch as a user runs it: a script file, exit codes, printed values.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -67,6 +71,38 @@ TEST(BatchDriver, MalformedScriptsStopWithStatusTwoAndTheLineNumber) {
         EXPECT_EQ(r.status, 2) << script;
         EXPECT_NE(r.out.find(where), std::string::npos) << script << " gave: " << r.out;
     }
+}
+
+// What a script line says goes out whole or not at all; a script that cannot be read, or a
+// line too long to hold, is a script that fails (status 2), never one that ran.
+TEST(BatchDriver, ScriptsThatCannotBeReadOrPrintedFailWithStatusTwo) {
+    using namespace std::string_literals;
+    qv::test::TempRoot root;
+    const struct {
+        std::string script;
+        std::string said;
+    } cases[] = {
+        {"print Form1.NoSuch\n", "script line 1: no such control: Form1.NoSuch\n"},
+        {"# a\n" + std::string(std::size_t(1) << 21, '#') + "\nprint Form1.Edit1\n",
+         "script line 2: longer than 1048576 bytes\n"},
+        {"answer \"photo\0.bmp\"\nclick Form1.Open1\n"s, "script line 1: a path cannot hold a NUL byte\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = qv::test::RunBatch(root, c.script);
+        EXPECT_EQ(r.status, 2) << c.said;
+        EXPECT_EQ(r.out, c.said);
+    }
+    // A folder given as the script.
+    std::filesystem::create_directory(root.Path() / "folder.qvb");
+    const std::string command = "cd '" + root.Path().string() + "' && '" QUORVALE_BATCH_EXE "' folder.qvb 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[256];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    const int raw = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << raw;
+    EXPECT_EQ(out, "script line 1: the script cannot be read\n");
 }
 
 // A pixel outside the picture, or of a pane without one, is no colour: the line is refused
