@@ -41,8 +41,10 @@ struct TCanvasState {
     friend bool operator==(const TCanvasState&, const TCanvasState&) = default;
 };
 
-// Largest picture we hold; every decoder checks against it before allocating.
-inline constexpr std::int64_t kMaxPixels = std::int64_t(1) << 28;
+// Largest picture any reader opens, whatever its format (64 megapixels, 8192 x 8192: 192 MB as
+// 24 bits): every decoder checks the size its header claims against it before allocating, so a
+// small compressed file cannot claim a picture that takes gigabytes. msg::kTooLarge beyond it.
+inline constexpr std::int64_t kMaxPixels = std::int64_t(1) << 26;
 
 // A 24-bit picture: rows of blue, green, red bytes, row 0 at the top, no padding in memory.
 // Copies share pixels until one side writes (copy-on-write), so a copy never sees later changes.

@@ -8,8 +8,9 @@
 
 namespace vcl::bmp {
 
-// Decodes a whole BMP file held in memory. Any file that is damaged, hostile or beyond
-// kMaxPixels raises EPlatformError("Bitmap image is not valid").
+// Decodes a whole BMP file held in memory. Any file that is damaged or hostile raises
+// EPlatformError("Bitmap image is not valid"); one whose header claims more than kMaxPixels,
+// "The picture is too large to open".
 TBitmap Decode(std::span<const std::uint8_t> file);
 
 // Decodes the BMP file open on fd, fileSize bytes long when it was opened. From kStreamFrom

@@ -94,7 +94,7 @@ Layout ReadLayout(std::span<const std::uint8_t> head, std::uint64_t fileSize) {
     if (width <= 0 || height == 0 || height == INT_MIN) RaiseInvalidBitmap();
     layout.topDown = height < 0;
     if (height < 0) height = -height;
-    if (width * height > kMaxPixels) RaiseInvalidBitmap();
+    if (width * height > kMaxPixels) throw EPlatformError(msg::kTooLarge);
     layout.width = int(width);
     layout.height = int(height);
 

@@ -24,6 +24,7 @@ inline std::string CannotOpen(const std::string& path) { return "Cannot open fil
 inline std::string CannotCreate(const std::string& path) { return "Cannot create file " + path; }
 inline std::string CannotDelete(const std::string& path) { return "Cannot delete file " + path; }
 inline constexpr const char* kInvalidBitmap = "Bitmap image is not valid";
+inline constexpr const char* kTooLarge = "The picture is too large to open";
 inline constexpr const char* kNotABitmap = "Can only modify an image if it contains a bitmap";
 inline std::string NotAnInteger(const std::string& text) { return "'" + text + "' is not a valid integer value"; }
 }  // namespace msg

@@ -52,6 +52,33 @@ bool IsPictureExtension(const std::string& lowerExt) {
     return Decoders().count(lowerExt) > 0;
 }
 
+// The format a file's first bytes show, as a person names it; empty when none we know.
+std::string FormatShownBy(const std::vector<std::uint8_t>& b) {
+    const auto starts = [&](std::initializer_list<std::uint8_t> sig) {
+        return b.size() >= sig.size() && std::equal(sig.begin(), sig.end(), b.begin());
+    };
+    if (starts({'B', 'M'})) return "BMP";
+    if (starts({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) return "PNG";
+    if (starts({0xFF, 0xD8, 0xFF})) return "JPEG";
+    if (starts({'G', 'I', 'F', '8'})) return "GIF";
+    if (starts({0, 0, 1, 0})) return "icon";
+    return "";
+}
+
+std::string FormatNamedBy(const std::string& lowerExt) {
+    if (lowerExt == "jpg" || lowerExt == "jpeg") return "JPEG";
+    if (lowerExt == "ico") return "icon";
+    std::string upper = lowerExt;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+// The last part of a path (after the last slash).
+std::string NameOf(const std::string& path) {
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
 
 int TPicture::Width() const {
@@ -129,10 +156,21 @@ TBitmap LoadPictureFile(const std::string& hostPath, KnownAs known) {
     if (IsMetafile(lower))
         throw EPlatformError("Metafile pictures (." + ext + ") cannot be opened; choose a bitmap, PNG, JPEG or GIF picture");
     const auto it = Decoders().find(lower);
+    // A name with no dot at all: "(.)" would read as a damaged extension. (An empty name, as a
+    // Reload before any Open gives, keeps the plain message.)
+    if (const std::string name = NameOf(hostPath); ext.empty() && !name.empty() && name.find('.') == std::string::npos)
+        throw EPlatformError("The file " + hostPath + " has no picture file extension (such as .bmp, .png or .jpg)");
     if (lower != "bmp" && it == Decoders().end()) throw EPlatformError(msg::UnknownExtension(ext));
     if (lower != "bmp") {
         const std::vector<std::uint8_t> bytes = ReadFileBytes(hostPath);
-        return it->second(bytes);
+        try {
+            return it->second(bytes);
+        } catch (const EPlatformError& e) {
+            // A picture of another format under this name (a JPEG saved as .png): said as such.
+            const std::string shown = FormatShownBy(bytes);
+            if (shown.empty() || shown == FormatNamedBy(lower)) throw;
+            throw EPlatformError(std::string(e.what()) + ": the file is a " + shown + " picture");
+        }
     }
     std::int64_t size = 0;
     const int fd = OpenRegularFile(hostPath, size, known);

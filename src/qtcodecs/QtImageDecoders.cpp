@@ -29,7 +29,7 @@ vcl::TBitmap Decode(std::span<const std::uint8_t> bytes, const char* format) {
     // one, and the GIF reader reports no size for some pictures it then cannot allocate.
     if (name == "jpeg" || name == "gif") {
         const PictureStructure shape = name == "jpeg" ? InspectJpeg(bytes) : InspectGif(bytes);
-        if (TooLarge(shape.width, shape.height)) throw vcl::EPlatformError("The picture is too large to open");
+        if (TooLarge(shape.width, shape.height)) throw vcl::EPlatformError(vcl::msg::kTooLarge);
         if (!shape.complete) throw vcl::EPlatformError("The picture could not be read (" + name + ")");
     }
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
@@ -43,15 +43,15 @@ vcl::TBitmap Decode(std::span<const std::uint8_t> bytes, const char* format) {
         const QSize size = reader.size();
         // Four bytes a pixel: the readers decode colour into 32-bit pictures.
         if (size.isValid() && (TooLarge(size.width(), size.height()) || OverReaderLimit(size, 4)))
-            throw vcl::EPlatformError("The picture is too large to open");
+            throw vcl::EPlatformError(vcl::msg::kTooLarge);
         image = reader.read();
         // Deeper pictures (16 bits a channel) take up to eight.
         if (image.isNull() && size.isValid() && OverReaderLimit(size, 8))
-            throw vcl::EPlatformError("The picture is too large to open");
+            throw vcl::EPlatformError(vcl::msg::kTooLarge);
     }
     if (image.isNull()) throw vcl::EPlatformError(std::string("The picture could not be read (") + format + ")");
     if (TooLarge(image.width(), image.height()))
-        throw vcl::EPlatformError("The picture is too large to open");
+        throw vcl::EPlatformError(vcl::msg::kTooLarge);
     // Transparent areas show on white, as they would on a blank page.
     if (image.hasAlphaChannel()) {
         QImage flat(image.size(), QImage::Format_RGB888);
@@ -88,6 +88,9 @@ vcl::TBitmap Decode(std::span<const std::uint8_t> bytes, const char* format) {
 
 void RegisterQtImageDecoders() {
     SilenceImageLibraryLogging();
+    // The readers' own limit sits above ours even at eight bytes a pixel (16 bits a channel), so
+    // every format is refused at the same size with the same words.
+    QImageReader::setAllocationLimit(int((vcl::kMaxPixels * 8) >> 20));
     vcl::RegisterPictureDecoder("png", [](auto b) { return Decode(b, "png"); });
     vcl::RegisterPictureDecoder("jpg", [](auto b) { return Decode(b, "jpeg"); });
     vcl::RegisterPictureDecoder("jpeg", [](auto b) { return Decode(b, "jpeg"); });

@@ -380,7 +380,7 @@ TEST_F(CartoonBatch, PhotosThatFailAreNamedAndTheRunGoesOn) {
     EXPECT_NE(r.out.find("noface.bmp: No face found in the picture"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("tiny.bmp: No face found in the picture"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("damaged.bmp: Bitmap image is not valid"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("huge.bmp: Bitmap image is not valid"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("huge.bmp: The picture is too large to open"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("missing.jpg: no such photo"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(root.Path() / "out" / "good.png"));
     EXPECT_FALSE(fs::exists(root.Path() / "out" / "noface.png"));

@@ -1,6 +1,7 @@
 // A picture file whose header claims a huge picture is refused from the header, before any
 // pixel memory is taken: the loader checks the size the toolkit's reader reports against the
-// 2^28-pixel limit and against the toolkit's own allocation limit, which stands behind both.
+// 2^26-pixel limit every format shares, and against the toolkit's own allocation limit, which
+// stands behind it.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -84,6 +85,22 @@ Bytes JpegClaiming(std::uint16_t w, std::uint16_t h) {
     return {};
 }
 
+// An 8-bit RLE BMP of about a kilobyte claiming w x h: runs of one colour, then the end mark.
+Bytes RleBmpClaiming(std::uint32_t w, std::uint32_t h) {
+    Bytes bmp(14 + 40 + 8, 0);
+    const auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bmp[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+    };
+    for (int i = 0; i < 480; ++i) bmp.insert(bmp.end(), {255, 1});
+    bmp.insert(bmp.end(), {0, 1});
+    bmp[0] = 'B', bmp[1] = 'M';
+    put(2, std::uint32_t(bmp.size())), put(10, 14 + 40 + 8), put(14, 40), put(18, w), put(22, h);
+    bmp[26] = 1, bmp[28] = 8, bmp[30] = 1;
+    put(34, std::uint32_t(bmp.size() - 62)), put(46, 2);
+    put(58, 0x00FFFFFF);  // colour 1 white, colour 0 black
+    return bmp;
+}
+
 // Peak resident size in kB since the last reset.
 long PeakKb() {
     std::ifstream status("/proc/self/status");
@@ -109,11 +126,12 @@ TEST(PictureLimits, HeadersClaimingHugePicturesAreRefusedWithoutTakingTheirMemor
         {"huge.png", PngClaiming(20000, 20000), "The picture is too large to open"},
         // Beyond what the PNG reader takes as a width at all: it reports no size and fails.
         {"wide.png", PngClaiming(0x7FFFFFFFu, 1), "The picture could not be read (png)"},
-        // 2^28 pixels exactly is within our limit; the toolkit's allocation limit refuses it, and
-        // that is a picture too large as well.
         {"limit.png", PngClaiming(16384, 16384), "The picture is too large to open"},
+        {"just-over.png", PngClaiming(8193, 8192), "The picture is too large to open"},
         {"photo.jpg", JpegClaiming(8000, 10000), "The picture is too large to open"},
         {"huge.gif", GifClaiming(65535, 65535), "The picture is too large to open"},
+        // Every format is refused at the same size with the same words, a compressed BMP too.
+        {"huge-rle.bmp", RleBmpClaiming(16000, 16000), "The picture is too large to open"},
     };
     for (const Case& c : cases) {
         const std::string path = (root.Path() / c.file).string();

@@ -35,13 +35,13 @@ void ExpectPixels(const TBitmap& b, const std::vector<std::vector<TColor>>& rows
 
 class BmpHostile : public ::testing::TestWithParam<Hostile> {};
 
-TEST_P(BmpHostile, IsRefusedWithTheInvalidBitmapMessage) {
+TEST_P(BmpHostile, IsRefusedWithItsMessage) {
     const Hostile& h = GetParam();
     try {
         const TBitmap b = vcl::bmp::Decode(h.bytes);
         ADD_FAILURE() << h.name << " decoded to " << b.Width() << "x" << b.Height();
     } catch (const vcl::EPlatformError& e) {
-        EXPECT_STREQ(e.what(), "Bitmap image is not valid");
+        EXPECT_EQ(e.what(), h.message);
     }
 }
 

@@ -83,10 +83,11 @@ inline constexpr vcl::TColor kGreen = vcl::RGBColor(0, 255, 0);
 inline constexpr vcl::TColor kBlue = vcl::RGBColor(0, 0, 255);
 inline constexpr vcl::TColor kGray = vcl::RGBColor(128, 128, 128);
 
-// A picture the decoder must refuse, with a name that says why.
+// A picture the decoder must refuse, with a name that says why and the message it gives.
 struct Hostile {
     std::string name;
     std::vector<std::uint8_t> bytes;
+    std::string message = "Bitmap image is not valid";
 };
 inline void PrintTo(const Hostile& h, std::ostream* os) { *os << h.name << " (" << h.bytes.size() << " bytes)"; }
 
@@ -167,22 +168,29 @@ inline std::vector<Hostile> HostileFiles() {
         add("height_int_min", f);
     }
     {
+        // Claims beyond the picture size limit, refused by their header alone.
+        const auto tooLarge = [&](std::string name, const File& f) {
+            all.push_back({std::move(name), f.Bytes(), "The picture is too large to open"});
+        };
         File f = rgb2x2;
         f.width = 20000;
-        f.height = 20000;  // 4e8 pixels > 2^28
-        add("pixels_beyond_limit", f);
+        f.height = 20000;  // 4e8 pixels > 2^26
+        tooLarge("pixels_beyond_limit", f);
+        f.width = 8193;
+        f.height = 8192;  // one column past the limit
+        tooLarge("pixels_just_beyond_limit", f);
         f.width = 65536;
         f.height = 65537;  // w*h wraps to 65536 in 32 bits
-        add("pixels_wrap_32_bits", f);
+        tooLarge("pixels_wrap_32_bits", f);
         f.width = 65536;
         f.height = 21846;  // w*h*3 wraps to 131072 in 32 bits
-        add("pixel_bytes_wrap_32_bits", f);
+        tooLarge("pixel_bytes_wrap_32_bits", f);
         f.width = 0x7FFFFFFF;
         f.height = 1;  // w*3 overflows 32 bits
-        add("row_bytes_overflow", f);
+        tooLarge("row_bytes_overflow", f);
         f.width = 0x7FFFFFFF;
         f.height = -0x7FFFFFFF;
-        add("top_down_huge", f);
+        tooLarge("top_down_huge", f);
     }
     {
         File f = rgb2x2;
@@ -260,6 +268,15 @@ inline std::vector<Hostile> HostileFiles() {
     add("rle4_absolute_leaves_row", Rle4(4, 2, {0, 5, 0x01, 0x01, 0x00, 0x00, 0, 1}));
     add("rle4_delta_leaves_row", Rle4(4, 2, {2, 0x00, 0, 2, 3, 0, 0, 1}));
     add("rle4_palette_index", Rle4(4, 2, {2, 0x0F, 0, 1}));
+    // A kilobyte that claims 16000 x 16000 pixels (0.8 GB as 24 bits), which the runs would fill.
+    for (const bool four : {false, true}) {
+        std::vector<std::uint8_t> stream;
+        for (int i = 0; i < 480; ++i) stream.insert(stream.end(), {255, 0x11});
+        stream.insert(stream.end(), {0, 1});
+        all.push_back({four ? "rle4_claims_16000_squared" : "rle8_claims_16000_squared",
+                       (four ? Rle4(16000, 16000, stream) : Rle8(16000, 16000, stream)).Bytes(),
+                       "The picture is too large to open"});
+    }
     {
         File f = Rle8(4, -2, {4, 0, 0, 0, 4, 1, 0, 1});
         add("rle8_top_down", f);

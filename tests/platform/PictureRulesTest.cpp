@@ -162,7 +162,8 @@ TEST_F(PictureFileTest, LoadFailuresCarryTheirTextsAndKeepThePicture) {
         {"", "Unknown picture file extension (.)"},
         {Path("missing.bmp"), "Cannot open file " + Path("missing.bmp")},
         {Path("bad.bmp"), "Bitmap image is not valid"},
-        {root.Path().string(), "Unknown picture file extension (.)"},
+        {root.Path().string(), "The file " + root.Path().string() + " has no picture file extension (such as .bmp, .png or .jpg)"},
+        {Path("photo"), "The file " + Path("photo") + " has no picture file extension (such as .bmp, .png or .jpg)"},
     };
     TPicture picture;
     picture.LoadFromFile(Path("good.bmp"));
@@ -175,6 +176,37 @@ TEST_F(PictureFileTest, LoadFailuresCarryTheirTextsAndKeepThePicture) {
         }
         EXPECT_EQ(picture.Width(), 3);
         EXPECT_EQ(picture.Height(), 2);
+    }
+}
+
+// A reader that cannot read a file whose bytes are a picture of another format says which.
+TEST_F(PictureFileTest, APictureOfAnotherFormatUnderTheNameIsNamedForWhatItIs) {
+    RegisterPictureDecoder("qvpng", [](std::span<const std::uint8_t>) -> TBitmap {
+        throw EPlatformError("The picture could not be read (qvpng)");
+    });
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::string message;
+    } cases[] = {
+        {"JPEG", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16}, "The picture could not be read (qvpng): the file is a JPEG picture"},
+        {"BMP", {'B', 'M', 0, 0}, "The picture could not be read (qvpng): the file is a BMP picture"},
+        {"GIF", {'G', 'I', 'F', '8', '9', 'a'}, "The picture could not be read (qvpng): the file is a GIF picture"},
+        {"PNG", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
+         "The picture could not be read (qvpng): the file is a PNG picture"},
+        {"nothing known", {'h', 'e', 'l', 'l', 'o'}, "The picture could not be read (qvpng)"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(Path("x.qvpng"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        TPicture picture;
+        std::string message = "(no error)";
+        try {
+            picture.LoadFromFile(Path("x.qvpng"));
+        } catch (const EPlatformError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.message) << c.what;
     }
 }
 
