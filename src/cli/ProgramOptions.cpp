@@ -1,5 +1,7 @@
 #include "ProgramOptions.h"
 
+#include <algorithm>
+
 #include "CommandLine.h"
 #include "DataRootLayout.h"
 #include "platform/Paths.h"
@@ -89,9 +91,12 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
                  "with --cartoon: photos made at once (default: the number of cores;\n"
                  "                    at most " + std::to_string(kMaxJobsPerCore) + " times that, and fewer where open files are few)",
                  [&](const std::string& v) -> std::string {
-                     if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos || std::stoi(v) < 1)
+                     if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos)
                          return "--jobs needs a number of at least 1";
-                     options.jobs = std::stoi(v);
+                     // Any larger number means as many as may be (the run keeps to its cap).
+                     const std::size_t digits = v.size() - std::min(v.find_first_not_of('0'), v.size());
+                     options.jobs = digits > 6 ? 999999 : std::stoi(v);
+                     if (options.jobs < 1) return "--jobs needs a number of at least 1";
                      jobsGiven = true;
                      return {};
                  });

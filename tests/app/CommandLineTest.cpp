@@ -86,6 +86,18 @@ TEST(BatchCommandLine, AWrongCartoonValueNamesItsOption) {
         EXPECT_EQ(o.status, 2) << line;
         EXPECT_EQ(o.err, Wrong("quorvale-batch", line));
     }
+    // More jobs than any machine runs is as many as may be, never taken for too few.
+    for (const char* many : {"2147483648", "99999999999999999999", "0001000000"}) {
+        qv::BatchOptions options;
+        const Outcome o = Parse(qv::ParseBatchOptions, {"--cartoon", "--jobs", many, "p"}, options);
+        EXPECT_EQ(o.status, std::nullopt) << many << ": " << o.err;
+        EXPECT_EQ(options.jobs, 999999) << many;
+    }
+    {
+        qv::BatchOptions options;
+        const Outcome o = Parse(qv::ParseBatchOptions, {"--cartoon", "--jobs", "000", "p"}, options);
+        EXPECT_EQ(o.err, Wrong("quorvale-batch", "--jobs needs a number of at least 1"));
+    }
     // A shard of a long list: every number the list could need is taken.
     qv::BatchOptions options;
     const Outcome o = Parse(qv::ParseBatchOptions, {"--cartoon", "--shard", "999999/1000000", "p"}, options);
