@@ -75,6 +75,9 @@ constexpr int kCrownPixels = 30;
 // Chosen: hair where its colour is at least this many times as common in the crown as in the
 // face: what the colours leave unsure stays white. Checked on the tuning half (1.5 to 3 alike).
 constexpr double kSure = 2;
+// Chosen: the detector's forehead may lie this far (a share of ry) below the true one; above
+// that, a colour more common in the crown than in the face is hair without the margin.
+constexpr double kForeheadDoubt = 0.2;
 // Fitted on the tuning half: a crown this much coloured like the face in its light is bare (the
 // bald portrait 0.96; every head of hair 0.50 or less, white hair included).
 constexpr double kBareCrown = 0.8;

@@ -46,7 +46,8 @@ std::string CartoonReportJson(const AssistReport& r, long long ms) {
             std::snprintf(hex, sizeof hex, "\"#%02x%02x%02x\"", vcl::GetRValue(*c), vcl::GetGValue(*c), vcl::GetBValue(*c));
             return std::string(hex);
         };
-        j << "  \"chosen_by\": {\"smiling\": " << (r.look->smiling ? "true" : "false") << ", \"iris\": " << colour(r.look->iris)
+        j << "  \"chosen_by\": {\"smiling\": " << (r.look->smiling ? "true" : "false")
+          << ", \"eyes_open\": " << (r.look->eyesOpen ? "true" : "false") << ", \"iris\": " << colour(r.look->iris)
           << ", \"clothing\": " << colour(r.look->clothing) << "},\n";
     }
     j << "  \"ms\": " << ms << "\n}\n";
