@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 // reference PNGs).
 struct Golden {
     std::string file;
-    std::string outcome;  // DECODE or REJECT
+    std::string outcome;  // DECODE, REJECT or TOO_LARGE (refused for its declared size)
     std::string size;     // WxH
     std::string hash;     // FNV-1a 64 of the 24-bit rows, top first, as 16 hex digits
 };
@@ -84,12 +84,12 @@ TEST(BmpSuite, EachFileDecodesToItsReferenceOrIsRefused) {
         SCOPED_TRACE(g.file);
         const auto bytes = ReadAll(SuiteDir() / g.file);
         ASSERT_FALSE(bytes.empty());
-        if (g.outcome == "REJECT") {
+        if (g.outcome == "REJECT" || g.outcome == "TOO_LARGE") {
             try {
                 vcl::bmp::Decode(bytes);
                 ADD_FAILURE() << "decoded, but must be refused";
             } catch (const vcl::EPlatformError& e) {
-                EXPECT_STREQ(e.what(), "Bitmap image is not valid");
+                EXPECT_STREQ(e.what(), g.outcome == "REJECT" ? "Bitmap image is not valid" : "The picture is too large to open");
             }
             continue;
         }

@@ -238,6 +238,10 @@ def fnv1a(data):
     return h
 
 
+# Refused for the size their header declares, with the message every format gives for it.
+TOO_LARGE = {"b/reallybig.bmp"}
+
+
 def main():
     suite = sys.argv[1]
     files = []
@@ -248,6 +252,9 @@ def main():
         raise SystemExit("not in the suite: " + ", ".join(sorted(missing)))
     print("# file\toutcome\tsize\tfnv1a64 of 24-bit BGR rows, top first\treference")
     for name in files:
+        if name in TOO_LARGE:
+            print(f"{name}\tTOO_LARGE\t-\t-\t-")
+            continue
         if name not in DECODE:
             print(f"{name}\tREJECT\t-\t-\t-")
             continue
