@@ -23,6 +23,7 @@ void TForm::Show() { Ws().ShowForm(*this); }
 
 void TForm::Close() {
     if (Application().MainForm == this) {
+        if (!Ws().MayEnd()) return;
         Application().Terminate();
         return;
     }

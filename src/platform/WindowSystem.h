@@ -32,6 +32,9 @@ public:
 
     virtual void ShowForm(TForm& form) = 0;  // visible and brought to the front
     virtual void HideForm(TForm& form) = 0;
+    // Asked as the main window closes, before the run ends: false keeps it going (a person
+    // chose to go back to unsaved work). Nobody is asked headless.
+    virtual bool MayEnd() { return true; }
     virtual void Terminate() = 0;            // the main window closed: the run ends
 };
 
@@ -53,6 +56,7 @@ public:
     void ProcessMessages() override { inner_.ProcessMessages(); }
     void ShowForm(TForm& form) override { inner_.ShowForm(form); }
     void HideForm(TForm& form) override { inner_.HideForm(form); }
+    bool MayEnd() override { return inner_.MayEnd(); }
     void Terminate() override { inner_.Terminate(); }
 
 protected:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FormWindow.h"
+#include "MessageWords.h"
 #include "session/StatusWords.h"
 
 namespace qv {
@@ -70,6 +71,10 @@ void RetranslateAll() {
 }  // namespace
 
 bool UseCaptionLanguage(CaptionLanguage language) {
+    // The program's own messages on the status line, in whichever language the catalogues give.
+    SetMessageTranslator([](const std::string& english) {
+        return TranslatedMessage(QString::fromStdString(english)).toStdString();
+    });
     if (language == CaptionLanguageInUse()) {
         if (language == CaptionLanguage::Chinese && chinese.empty()) {
             InstallChinese();

@@ -1,10 +1,14 @@
 #include "CompanionWindows.h"
 
 #include <algorithm>
+#include <functional>
 
+#include <QAction>
 #include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
-#include <QWindow>
+#include <QShortcut>
 
 #include "FormWindow.h"
 #include "QtShell.h"
@@ -42,31 +46,55 @@ QPoint Beside(const QRect& avoid, QSize size, const QRect& room) {
     return best;
 }
 
-// Watches one companion window: as it is shown it is tied to the main window, and a gallery
-// is moved off the composition window.
-class CompanionKeeper : public QObject {
+bool IsGallery(const FormWindow& w) {
+    return std::find_if(std::begin(kGalleries), std::end(kGalleries),
+                        [&w](const char* name) { return w.Form().Name() == name; }) != std::end(kGalleries);
+}
+
+// Places a gallery as it is shown for the first time (a later raise places it in ShowForm).
+class GalleryKeeper : public QObject {
 public:
-    CompanionKeeper(FormWindow& companion, FormWindow& main, FormWindow* composition)
-        : QObject(&companion), main_(main), composition_(composition) {}
+    GalleryKeeper(FormWindow& gallery, QtShell& shell) : QObject(&gallery), shell_(shell) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* companion = qobject_cast<FormWindow*>(watched);
-        if (event->type() != QEvent::Show || !companion) return QObject::eventFilter(watched, event);
-        if (QWindow* own = companion->windowHandle(); own && main_.windowHandle())
-            own->setTransientParent(main_.windowHandle());
-        if (composition_ && composition_ != companion && composition_->isVisible()) {
-            const QRect avoid = composition_->frameGeometry();
-            const QRect frame = companion->frameGeometry();
-            if (const QScreen* screen = composition_->screen(); screen && frame.intersects(avoid))
-                companion->move(Beside(avoid, frame.size(), screen->availableGeometry()));  // the frame's corner
-        }
+        if (event->type() == QEvent::Show)
+            if (auto* gallery = qobject_cast<FormWindow*>(watched)) PlaceBesideComposition(shell_, *gallery);
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    QtShell& shell_;
+};
+
+// The toolkit lets an owner's window shortcuts work while one of its tool windows is active; a
+// companion's own keys (Ctrl+S, Ctrl+Z, ...) would then clash with the main window's. While a
+// companion is the active window, the main window's keys rest.
+class OwnerKeys : public QObject {
+public:
+    explicit OwnerKeys(FormWindow& main) : QObject(&main), main_(main) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate) Rest(watched != &main_);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Rest(bool rest) {
+        const Qt::ShortcutContext context = rest ? Qt::WidgetShortcut : Qt::WindowShortcut;
+        std::function<void(const QList<QAction*>&)> visit = [&](const QList<QAction*>& actions) {
+            for (QAction* a : actions) {
+                if (!a->shortcut().isEmpty() && a->shortcutContext() != context) a->setShortcutContext(context);
+                if (QMenu* menu = a->menu()) visit(menu->actions());
+            }
+        };
+        visit(main_.menuBar()->actions());
+        for (QShortcut* key : main_.findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
+            if (key->context() != context) key->setContext(context);
+    }
+
     FormWindow& main_;
-    FormWindow* composition_;  // only for a gallery
 };
 
 }  // namespace
@@ -74,13 +102,27 @@ private:
 void KeepCompanionsInFront(QtShell& shell) {
     FormWindow* main = shell.Window("Form1");
     if (!main) return;
+    auto* keys = new OwnerKeys(*main);
+    main->installEventFilter(keys);
     for (FormWindow* w : shell.Windows()) {
         if (w == main) continue;
-        const bool gallery = std::find_if(std::begin(kGalleries), std::end(kGalleries), [w](const char* name) {
-                                 return w->Form().Name() == name;
-                             }) != std::end(kGalleries);
-        w->installEventFilter(new CompanionKeeper(*w, *main, gallery ? shell.Window("Form2") : nullptr));
+        w->installEventFilter(keys);
+        // Owned by the main window as a tool window: the window manager keeps it above its owner.
+        const QRect geometry = w->geometry();
+        w->setParent(main, Qt::Tool);
+        w->setGeometry(geometry);
+        if (IsGallery(*w)) w->installEventFilter(new GalleryKeeper(*w, shell));
     }
+}
+
+void PlaceBesideComposition(QtShell& shell, FormWindow& window) {
+    FormWindow* composition = shell.Window("Form2");
+    if (!composition || composition == &window || !IsGallery(window) || !composition->isVisible()) return;
+    const QScreen* screen = composition->screen();
+    if (!screen) return;
+    const QRect frame = window.frameGeometry();
+    const QPoint at = Beside(composition->frameGeometry(), frame.size(), screen->availableGeometry());
+    if (at != frame.topLeft()) window.move(at);  // the frame's corner
 }
 
 }  // namespace qv

@@ -2,12 +2,18 @@
 
 namespace qv {
 
+class FormWindow;
 class QtShell;
 
-// The companion windows stay in front of the main window (transient for it), so a click on a
-// maximised main window never buries the cartoon being made. A part gallery that opens over the
-// composition window is moved beside it (right, left, below or above, the first that fits on the
-// screen without covering it), so the cartoon stays in view.
+// The composition window and the part galleries are the main window's own tool windows: kept
+// above it (a click on the main window or its menus never buries them) and with no taskbar
+// entry of their own, as a paint program's palettes.
 void KeepCompanionsInFront(QtShell& shell);
+
+// Each time a part gallery is shown or raised while the composition window is up, it is placed
+// beside that window (right, left, below or above: the first side where it covers nothing of it
+// on the screen, else where it covers least), wholly on the screen, so the cartoon and the part
+// buttons stay in view. Other windows are left where they are.
+void PlaceBesideComposition(QtShell& shell, FormWindow& window);
 
 }  // namespace qv

@@ -68,6 +68,29 @@ FormWindow::FormWindow(vcl::TForm& form, QtShell& shell) : form_(form), shell_(s
     move(form.Left, form.Top);
     resize(std::max(1, form.Width - kFrameWidth), std::max(1, form.Height - kFrameHeight));
     Sync();
+    // The stored size of the main window cuts its lower panes off: it opens showing them all.
+    if (vcl::Application().MainForm == &form) ShowWholeCanvas();
+}
+
+void FormWindow::ShowWholeCanvas() {
+    if (layout()) layout()->activate();
+    const QSize chrome = size() - scroll_->size();  // the menu bar
+    QSize wanted = (canvas_->minimumSize() + chrome).expandedTo(size());
+    const QScreen* where = screen();
+    if (!where) {
+        resize(wanted);
+        return;
+    }
+    // Within the screen with its frame, which is not known before the window is shown: the
+    // frame of the layouts' desktop stands in for it.
+    const QRect room = where->availableGeometry();
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isEmpty()) frame = QSize(kFrameWidth, kFrameHeight);
+    wanted = wanted.boundedTo(room.size() - frame);
+    resize(wanted);
+    const QPoint at(std::clamp(x(), room.left(), std::max(room.left(), room.right() + 1 - width() - frame.width())),
+                    std::clamp(y(), room.top(), std::max(room.top(), room.bottom() + 1 - height() - frame.height())));
+    if (at != pos()) move(at);
 }
 
 QWidget* FormWindow::ControlWidget(const std::string& name) const {
@@ -227,6 +250,7 @@ void FormWindow::SetZoom(Zoom zoom) {
     UpdateExtents();
     // Scroll areas lay out their bars again at the breadth the zoom gives them.
     for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>()) {
+        if (area->window() != this) continue;  // a tool window of this one zooms by itself
         QEvent change(QEvent::StyleChange);
         QCoreApplication::sendEvent(area, &change);
     }
@@ -290,7 +314,12 @@ void FormWindow::closeEvent(QCloseEvent* event) {
         vcl::TEventArgs args;
         form_.Perform("", vcl::TEventKind::Close, args, [this] { form_.Close(); });
     });
-    // The main window's close ends the run; the window goes with it.
+    // The main window's close ends the run; the window goes with it, unless the run goes on
+    // (a person went back to unsaved work).
+    if (isMain && !vcl::Application().Terminated()) {
+        event->ignore();
+        return;
+    }
     if (isMain) form_.SetVisibleFlag(false);
     event->accept();
 }

@@ -74,6 +74,8 @@ private:
     void Place(View& view);
     void FlowLabels();
     void UpdateExtents();
+    // As large as the controls need, within the screen.
+    void ShowWholeCanvas();
 
     vcl::TForm& form_;
     QtShell& shell_;

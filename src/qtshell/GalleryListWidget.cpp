@@ -7,9 +7,13 @@
 #include <QPixmap>
 #include <QSignalBlocker>
 
+#include "FormWindow.h"
 #include "PartDrag.h"
 #include "QtLook.h"
 #include "QtShell.h"
+#include "compose/GalleryForm.h"
+#include "platform/Paths.h"
+#include "platform/Picture.h"
 
 namespace qv {
 
@@ -19,6 +23,22 @@ QPixmap TilePixmap(const vcl::TListView& model, int imageIndex) {
     const vcl::TImageList* images = model.LargeImages;
     if (!images || imageIndex < 0 || imageIndex >= images->Count()) return {};
     return QPixmap::fromImage(ToQImage(images->Image(imageIndex)));
+}
+
+// The part as a stamp leaves it: its own picture, read as a drop reads it, with the pixels of
+// its bottom-left colour left out, at the composition window's zoom. Null when it cannot be read.
+QPixmap PartPixmap(const vcl::TListView& model, const std::string& caption, Zoom zoom) {
+    const auto* gallery = dynamic_cast<const TGalleryForm*>(&model.Owner());
+    if (!gallery) return {};
+    try {
+        const vcl::TBitmap part = vcl::LoadPictureFile(vcl::HostPath(gallery->Folder() + caption));
+        if (part.Empty()) return {};
+        const QImage image = ToTransparentQImage(part, part.GetPixel(0, part.Height() - 1));
+        return QPixmap::fromImage(image.scaled(zoom.ToScreen(image.width()), zoom.ToScreen(image.height()),
+                                               Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 }  // namespace
@@ -81,11 +101,14 @@ QDrag* GalleryListWidget::PartDrag(int row) {
                                                  QString::fromStdString(model_.Name()), row}));
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
-    // The dragged item's tile hangs from the cursor by its top-left corner, where a click
-    // stamps the part.
-    const QPixmap tile = TilePixmap(model_, model_.Items()[std::size_t(row)].ImageIndex);
-    if (!tile.isNull()) {
-        drag->setPixmap(tile);
+    // The part hangs from the cursor by its top-left corner, where a click stamps it; a part
+    // that cannot be read shows its tile.
+    const vcl::TListItem& item = model_.Items()[std::size_t(row)];
+    const FormWindow* composition = shell_.Window("Form2");
+    QPixmap picture = PartPixmap(model_, item.Caption, composition ? composition->CurrentZoom() : Zoom{});
+    if (picture.isNull()) picture = TilePixmap(model_, item.ImageIndex);
+    if (!picture.isNull()) {
+        drag->setPixmap(picture);
         drag->setHotSpot(QPoint(0, 0));
     }
     return drag;

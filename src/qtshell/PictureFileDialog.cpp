@@ -51,6 +51,13 @@ QString DefaultPictureFolder() {
     return QDir::homePath();
 }
 
+QString WithFilterExtension(const QString& path, const QString& filter) {
+    static const QRegularExpression one(QStringLiteral("\\(\\*\\.([^ *?();]+)\\)$"));
+    const QRegularExpressionMatch m = one.match(filter.trimmed());
+    if (!m.hasMatch() || !QFileInfo(path).suffix().isEmpty()) return path;
+    return path + '.' + m.captured(1);
+}
+
 PictureFileDialog::PictureFileDialog(QWidget* parent, AcceptMode mode, const QString& platformFilter)
     : QFileDialog(parent) {
     // The toolkit's own dialog, so the preview can sit beside the file list.

@@ -15,6 +15,10 @@ QStringList ToNameFilters(const QString& platformFilter);
 // folder when it exists, else the data root, else the home folder.
 QString DefaultPictureFolder();
 
+// path, with the extension of filter ("Session scripts (*.qvb)") added when its file name has
+// none and the filter names exactly one ("All files (*)" adds none).
+QString WithFilterExtension(const QString& path, const QString& filter);
+
 // A file dialog for pictures; the open kind shows a preview of the selected file beside the
 // file list, decoded by the same loader the program uses.
 class PictureFileDialog : public QFileDialog {

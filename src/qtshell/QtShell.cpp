@@ -22,7 +22,10 @@ std::vector<FormWindow*> QtShell::Windows() const {
     return all;
 }
 
-QtShell::~QtShell() = default;
+QtShell::~QtShell() {
+    // The main window owns the others as its tool windows: they go first.
+    while (!windows_.empty()) windows_.pop_back();
+}
 
 FormWindow* QtShell::Window(const vcl::TForm& form) const {
     for (const auto& w : windows_)

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,12 +17,16 @@ class QtShell;
 class QtWindowSystem : public vcl::WindowSystem {
 public:
     enum class DialogKind { Open, Save };
-    // Asked instead of showing a file dialog when no answer waits (tests); nothing set: real dialogs.
+    // Asked instead of showing a file dialog when no answer waits (tests); nothing set: real
+    // dialogs. start is where the dialog would start: the file it would select, else its folder.
     using DialogHook =
-        std::function<std::optional<std::string>(DialogKind kind, const std::string& filter, const std::string& initialPath)>;
+        std::function<std::optional<std::string>(DialogKind kind, const std::string& filter, const std::string& start)>;
+    // Asked as the main window closes; false keeps the run going. Nothing set: the run ends.
+    using EndQuestion = std::function<bool()>;
 
     void Attach(QtShell* shell) { shell_ = shell; }
     void SetDialogHook(DialogHook hook) { dialogHook_ = std::move(hook); }
+    void SetEndQuestion(EndQuestion question) { endQuestion_ = std::move(question); }
     std::optional<std::string> OpenPictureDialog(const std::string& filter, const std::string& initialPath) override;
     std::optional<std::string> SavePictureDialog(const std::string& filter) override;
     vcl::DialogAnswers& Answers() override { return answers_; }
@@ -31,6 +36,7 @@ public:
     void ProcessMessages() override;
     void ShowForm(vcl::TForm& form) override;
     void HideForm(vcl::TForm& form) override;
+    bool MayEnd() override { return !endQuestion_ || endQuestion_(); }
     void Terminate() override;
 
     bool Terminated() const { return terminated_; }
@@ -38,15 +44,20 @@ public:
 private:
     QtShell* shell_ = nullptr;
     DialogHook dialogHook_;
+    EndQuestion endQuestion_;
     vcl::DialogAnswers answers_;
-    std::string lastFolder_;
+    // Each kind of file starts its dialogs in the folder where the last one of its kind was
+    // chosen: photos opened, pictures saved, scripts recorded or run.
+    enum FolderKind { kPhoto, kPicture, kScript, kFolderKinds };
+    std::array<std::string, kFolderKinds> lastFolder_;
     QSize openSize_, saveSize_;  // as the user left each dialog; invalid until first shown
     bool waitCursor_ = false;
     bool terminated_ = false;
 
-    std::optional<std::string> AskOpen(const std::string& filter, const std::string& initialPath);
-    std::optional<std::string> AskSave(const std::string& filter);
-    void RememberFolder(const std::optional<std::string>& chosen);
+    static FolderKind KindOf(DialogKind dialog, const std::string& filter);
+    QString StartFolder(FolderKind kind) const;
+    std::optional<std::string> Ask(DialogKind dialog, const std::string& filter, const std::string& initialPath);
+    void RememberFolder(FolderKind kind, const std::optional<std::string>& chosen);
 };
 
 }  // namespace qv

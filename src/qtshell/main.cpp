@@ -8,6 +8,7 @@
 #include "CaptionLanguage.h"
 #include "QtShell.h"
 #include "RecentPhotos.h"
+#include "SaveQuestion.h"
 #include "Settings.h"
 #include "SessionBar.h"
 #include "ZoomMenu.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     qv::cli::ProgramStart::PrepareDataRoot();
     qv::QtWindowSystem ws;
     vcl::SetWindowSystem(&ws);
+    // Before anything is said, so it is said in the language chosen.
+    qv::UseCaptionLanguage(qv::RememberedCaptionLanguage());
     // Another process on these work files would read what this one writes, and the reverse.
     std::string inUse;
     const auto lock = qv::cli::DataRootLock::Take(vcl::DataRoot(), "quorvale", inUse);
@@ -47,7 +50,6 @@ int main(int argc, char** argv) {
     try {
         // The galleries read their folders here, before any window is shown.
         auto windows = qv::StartUp(argc > 0 ? argv[0] : "quorvale");
-        qv::UseCaptionLanguage(qv::RememberedCaptionLanguage());
         qv::QtShell shell(windows->All());
         struct Detach {
             qv::QtWindowSystem& ws;
@@ -55,6 +57,12 @@ int main(int argc, char** argv) {
         } detach{ws};
         ws.Attach(&shell);
         qv::Session session(*windows);
+        // Closing with an unsaved cartoon asks first; never once the session is gone.
+        ws.SetEndQuestion([&] { return qv::AskToSaveTheCartoon(shell, session); });
+        struct Unask {
+            qv::QtWindowSystem& ws;
+            ~Unask() { ws.SetEndQuestion({}); }
+        } unask{ws};
         qv::SessionBar bar(shell, session);
         qv::ZoomMenu zoom(shell);
         qv::RecentPhotos recent(shell, ws);

@@ -42,6 +42,12 @@ const std::map<std::string, std::string>& CommandNames() {
         {"Form2.Button2", "Eyebrow gallery"},
         {"Form2.Button3", "Mouth gallery"},
         {"Form2.Button4", "Body gallery"},
+        {"Form1.AutoFrame1", "Open framed on the face"},
+        {"Form1.AutoThreshold1", "Assistant threshold"},
+        {"Form1.AutoSeed1", "Assistant seed"},
+        {"Form1.AutoOutline1", "Assistant outline"},
+        {"Form1.AutoParts1", "Assistant parts"},
+        {"Form1.AutoCartoon1", "Cartoon in one step"},
     };
     return names;
 }
@@ -92,6 +98,20 @@ Phrase CommandPhrase(const TForm& form, const std::string& target, TEventKind ki
 
 std::string CommandName(const TForm& form, const std::string& target, TEventKind kind, const TEventArgs& args) {
     return English(CommandPhrase(form, target, kind, args));
+}
+
+}  // namespace qv
+
+namespace qv {
+
+bool OnlyShowsOrHides(const TForm& form, const std::string& target, TEventKind kind) {
+    if (kind == TEventKind::Show || kind == TEventKind::Close) return true;
+    if (kind != TEventKind::Click) return false;
+    const std::string ref = form.Name() + "." + target;
+    for (const char* window : {"Form1.OpenForm", "Form2.CloseThisWindow1", "Form2.Button1", "Form2.Button2",
+                               "Form2.Button3", "Form2.Button4"})
+        if (ref == window) return true;
+    return false;
 }
 
 }  // namespace qv

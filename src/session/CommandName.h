@@ -12,4 +12,8 @@ Phrase CommandPhrase(const vcl::TForm& form, const std::string& target, vcl::TEv
 std::string CommandName(const vcl::TForm& form, const std::string& target, vcl::TEventKind kind,
                         const vcl::TEventArgs& args);
 
+// Whether the event only shows, raises or hides a window (the composition window, a gallery, a
+// window's close box): not a command the status line reports.
+bool OnlyShowsOrHides(const vcl::TForm& form, const std::string& target, vcl::TEventKind kind);
+
 }  // namespace qv

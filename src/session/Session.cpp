@@ -29,6 +29,17 @@ bool IsThumb(const TForm& form, const std::string& target, TEventKind kind) {
            dynamic_cast<const TScrollBar*>(form.FindControl(target));
 }
 
+// The panes the save commands write, each named by its form, pane and command; the cartoon first.
+constexpr struct {
+    const char* form;
+    const char* pane;
+    const char* command;
+} kSavedPanes[] = {{"Form2", "Image2", "SaveEachImage1"}, {"Form1", "Image3", "Save1"}, {"Form1", "Image4", "N1"}};
+
+std::pair<std::uint64_t, std::uint64_t> Mark(const TImage& pane) {
+    return {pane.Picture().Generation(), pane.Revision()};
+}
+
 }  // namespace
 
 Session::Session(WindowSet& windows, std::size_t undoByteLimit)
@@ -37,7 +48,47 @@ Session::Session(WindowSet& windows, std::size_t undoByteLimit)
     otherWatcher_ = Answers().Watch([this](const std::optional<std::string>& answer) { Answered(answer); });
     SetEventObserver(this);
     windows_.AttachSession(this);
+    for (const auto& p : kSavedPanes)
+        if (const TForm* form = windows_.Find(p.form))
+            if (auto* pane = dynamic_cast<const TImage*>(form->FindControl(p.pane)))
+                saved_.push_back({std::string(p.form) + "." + p.command, pane, Mark(*pane)});
     UpdateMenu();
+}
+
+bool Session::SavedPane::Changed() const { return Mark(*pane) != mark; }
+
+bool Session::UnsavedWork() const {
+    for (const SavedPane& p : saved_)
+        if (p.Changed()) return true;
+    return false;
+}
+
+bool Session::CartoonUnsaved() const {
+    return !saved_.empty() && saved_.front().saveCommand == "Form2.SaveEachImage1" && saved_.front().Changed();
+}
+
+bool Session::SaveCartoon() {
+    TForm* composition = windows_.Find("Form2");
+    if (!composition) return false;
+    // Inside another event the observer is not told of this one: its answer and errors are
+    // noted here. (Outermost, the observer notes them itself.)
+    Context probe;
+    probe.role = Role::Session;
+    stack_.push_back(probe);
+    TEventArgs args;
+    composition->Fire("SaveEachImage1", TEventKind::Click, args);
+    probe = std::move(stack_.back());
+    stack_.pop_back();
+    if (probe.error.empty() && !probe.answer.empty()) {
+        NoteSaved(*composition, "SaveEachImage1");
+        outcome_ = Words("Saved %1 as %2", {SavedWhat(*composition, "SaveEachImage1"), Verbatim(probe.answer)});
+    }
+    return !CartoonUnsaved();
+}
+
+void Session::NoteSaved(const TForm& form, const std::string& target) {
+    for (SavedPane& p : saved_)
+        if (p.saveCommand == form.Name() + "." + target) p.mark = Mark(*p.pane);
 }
 
 Session::~Session() {
@@ -133,6 +184,11 @@ void Session::RunScript(std::istream& script, std::ostream& out) {
     // Answers the script leaves unused must not answer a person's dialog.
     const DialogAnswers::Round round(Answers());
     OutermostEvents outermost;
+    ++scripting_;
+    struct Done {
+        int& scripting;
+        ~Done() { --scripting; }
+    } done{scripting_};
     const script::ScriptTarget target{[this](const std::string& name) { return windows_.Find(name); },
                                       [this](std::optional<std::string> a) { Answers().Queue(std::move(a)); }};
     std::ostringstream problem;
@@ -244,7 +300,8 @@ void Session::AfterEvent(TForm& form, const std::string& target, TEventKind kind
     const bool inPress = open_ && openKind_ == TEventKind::MouseDown && form.Name() == openForm_ && target == openTarget_;
     const bool hover = kind == TEventKind::MouseMove && !inPress;
     if (ctx.role == Role::Command) {
-        history_.End();
+        if (ctx.error.empty()) history_.End();
+        else history_.EndRefused();
         if (inPress && kind == TEventKind::MouseUp) EndOpenStep();
     } else if (ctx.role == Role::Thumb && inPress && kind == TEventKind::MouseUp) {
         EndOpenStep();
@@ -255,10 +312,15 @@ void Session::AfterEvent(TForm& form, const std::string& target, TEventKind kind
     if (recorder_ && ctx.role != Role::Session && !release && !(hover && !recordHoverMoves))
         recorder_->Event(form, target, kind, args);
 
-    if (ctx.role == Role::Command && !hover && kind != TEventKind::DragOver) {
+    if (ctx.role == Role::Command && kind == TEventKind::Click && ctx.error.empty() && !ctx.answer.empty())
+        NoteSaved(form, target);
+    // Showing or hiding a window leaves the status line as it was, unless it went wrong.
+    const bool windowOnly = OnlyShowsOrHides(form, target, kind) && ctx.error.empty() && ctx.message.empty() &&
+                            history_.Commits() == ctx.commits;
+    if (ctx.role == Role::Command && !hover && kind != TEventKind::DragOver && !windowOnly) {
         outcome_ = CommandOutcome(form, target, kind, args, ctx);
     } else if (ctx.role == Role::Session && !ctx.error.empty()) {
-        outcome_ = Words("%1 stopped: %2", {CommandPhrase(form, target, kind, args), Verbatim(ctx.error)});
+        outcome_ = Words("%1 stopped: %2", {CommandPhrase(form, target, kind, args), Said(ctx.error)});
     }
     UpdateMenu();
 }
@@ -266,8 +328,8 @@ void Session::AfterEvent(TForm& form, const std::string& target, TEventKind kind
 Phrase Session::CommandOutcome(const TForm& form, const std::string& target, TEventKind kind, const TEventArgs& args,
                               const Context& ctx) const {
     const Phrase name = CommandPhrase(form, target, kind, args);
-    if (!ctx.error.empty()) return Words("%1 stopped: %2", {name, Verbatim(ctx.error)});
-    if (!ctx.message.empty()) return Words("%1: %2", {name, Verbatim(ctx.message)});
+    if (!ctx.error.empty()) return Words("%1 stopped: %2", {name, Said(ctx.error)});
+    if (!ctx.message.empty()) return Words("%1: %2", {name, Said(ctx.message)});
     const TForm1* f1 = windows_.Main();
     if (history_.Commits() != ctx.commits || history_.Depth() > 0) {
         const Phrase nothing = f1 ? FoundNothing(form, target, kind, *f1) : Phrase{};

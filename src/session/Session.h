@@ -1,10 +1,12 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RecordingFile.h"
@@ -60,6 +62,14 @@ public:
     void StopRecordingCommand() override;
     void RunScriptCommand() override;
 
+    // Whether the cartoon, or the binarised or face picture that can be saved beside it, changed
+    // since it was last saved (or since the start, when it never was); and the cartoon alone.
+    bool UnsavedWork() const;
+    bool CartoonUnsaved() const;
+    // Runs the composition window's save (its dialog, its errors) from inside another event, as
+    // closing the main window does; true when the cartoon was written.
+    bool SaveCartoon();
+
     // The status line: what the last command did or why it did nothing, and the next step.
     std::string Outcome() const;
     std::string Hint() const;
@@ -74,6 +84,8 @@ public:
     // vcl::WindowSystem: forwards to the shell's, noting message boxes.
     void ShowError(const std::string& title, const std::string& text) override;
     void ShowMessage(const std::string& title, const std::string& text) override;
+    // A script ends the run without asking anyone.
+    bool MayEnd() override { return scripting_ > 0 || Inner().MayEnd(); }
 
 private:
     // Thumb: the press or release of a scroll bar's thumb, which frames one step.
@@ -120,6 +132,17 @@ private:
     std::vector<Context> stack_;
     bool hovering_ = false;  // a pointer move is running: it has no context of its own
     Phrase outcome_;
+    int scripting_ = 0;  // scripts running now
+
+    // A pane that can be saved, as it was when last saved: its picture's generation and revision.
+    struct SavedPane {
+        std::string saveCommand;  // FORM.ITEM
+        const vcl::TImage* pane = nullptr;
+        std::pair<std::uint64_t, std::uint64_t> mark;
+        bool Changed() const;
+    };
+    std::vector<SavedPane> saved_;  // the cartoon first
+    void NoteSaved(const vcl::TForm& form, const std::string& target);
 };
 
 }  // namespace qv

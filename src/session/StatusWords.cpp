@@ -11,17 +11,27 @@ WordsTranslator& Translator() {
     return translator;
 }
 
+WordsTranslator& MessageTranslator() {
+    static WordsTranslator translator;
+    return translator;
+}
+
 }  // namespace
 
 Phrase Words(std::string pattern, std::vector<Phrase> parts) { return Phrase{std::move(pattern), std::move(parts), false}; }
 
 Phrase Verbatim(std::string value) { return Phrase{std::move(value), {}, true}; }
 
+Phrase Said(std::string message) { return Phrase{std::move(message), {}, true, true}; }
+
 void SetWordsTranslator(WordsTranslator translator) { Translator() = std::move(translator); }
+
+void SetMessageTranslator(WordsTranslator translator) { MessageTranslator() = std::move(translator); }
 
 namespace {
 
 std::string Put(const Phrase& phrase, bool translated) {
+    if (phrase.said && translated && MessageTranslator()) return MessageTranslator()(phrase.text);
     if (phrase.verbatim) return phrase.text;
     const std::string pattern = translated && Translator() ? Translator()(phrase.text) : phrase.text;
     std::string out;

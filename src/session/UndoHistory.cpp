@@ -154,6 +154,11 @@ void UndoHistory::End() {
     if (--depth_ == 0) Commit();
 }
 
+void UndoHistory::EndRefused() {
+    if (depth_ == 0) return;
+    if (--depth_ == 0) Commit(true, true);
+}
+
 void UndoHistory::SetByteLimit(std::size_t limit) {
     limit_ = limit;
     Trim();
@@ -163,7 +168,7 @@ void UndoHistory::Absorb() {
     if (depth_ == 0) Commit(false);
 }
 
-void UndoHistory::Commit(bool keep) {
+void UndoHistory::Commit(bool keep, bool refused) {
     Baseline& b = *base_;
     // Nothing a person can undo was taken for writing since the last look (a pointer move):
     // nothing to look at.
@@ -204,6 +209,10 @@ void UndoHistory::Commit(bool keep) {
     // pointer passing over an empty pane gives it, is no such change.)
     if (!keep && !step->HoldsDifferences()) return;
     if (step->Empty()) return;
+    if (refused && step->panes.empty() && step->controls.empty() && step->state.Empty() && step->files.empty()) {
+        step->memo.reset();  // the baseline holds the new values already
+        return;
+    }
     step->label = label_;
     ++commits_;
     const bool merge = !mergeKey_.empty() && mergeKey_ == lastMergeKey_ && !undo_.empty() && redo_.empty() &&

@@ -48,6 +48,10 @@ public:
     // Steps with the same merge key one after the other (typing into one box) become one.
     void Begin(const std::string& label, const std::string& mergeKey = "");
     void End();
+    // As End, for an outermost event that stopped on an error: a step that holds nothing but what
+    // the main window keeps beside its controls (the name a refused file dialog answer left) is
+    // taken into the baseline, so a refused command leaves no step of its own.
+    void EndRefused();
     int Depth() const { return depth_; }
 
     // Takes what changed since the last step into the baseline without making a step (a mouse
@@ -78,7 +82,8 @@ public:
 private:
     // keep false: take the changes into the baseline without a step, unless a kept difference
     // would then no longer fit its baseline.
-    void Commit(bool keep = true);
+    // refused: a step of the main window's kept values alone is taken in as keep false does.
+    void Commit(bool keep = true, bool refused = false);
     void CheckNothingMissed() const;
     using Steps = std::deque<std::unique_ptr<Step>>;
     // Takes the newest step of from back (swapping it with the live values) onto to.

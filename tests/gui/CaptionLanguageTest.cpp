@@ -223,8 +223,8 @@ TEST(GuiCaptions, TheChoiceIsRememberedForTheNextRun) {
     EXPECT_EQ(s.Window("Form1").MenuAction("File1")->text().toStdString(), "檔案");
 }
 
-// The road from photo to cartoon gives the same panes, work files, saved file and messages in
-// either language.
+// The road from photo to cartoon gives the same panes, work files and saved file in either
+// language; the program's own messages are said in the language in use.
 TEST(GuiCaptions, EnglishChangesNoPaneFileOrMessage) {
     struct Result {
         std::vector<Snapshot> steps;
@@ -283,10 +283,10 @@ TEST(GuiCaptions, EnglishChangesNoPaneFileOrMessage) {
     EXPECT_EQ(english.saved, chinese.saved);
     ASSERT_EQ(english.boxes.size(), chinese.boxes.size());
     ASSERT_FALSE(chinese.boxes.empty());
-    for (std::size_t i = 0; i < chinese.boxes.size(); ++i) {
-        EXPECT_EQ(english.boxes[i].title, chinese.boxes[i].title);
-        EXPECT_EQ(english.boxes[i].text, chinese.boxes[i].text);
-    }
+    for (std::size_t i = 0; i < chinese.boxes.size(); ++i) EXPECT_EQ(english.boxes[i].title, chinese.boxes[i].title);
+    // The skin fill's message before any outline was clicked.
+    EXPECT_EQ(english.boxes[0].text, QString("There are no outline points to fill from."));
+    EXPECT_EQ(chinese.boxes[0].text, QString::fromUtf8("沒有可用來填滿的輪廓點。"));
 }
 
 }  // namespace qv::test

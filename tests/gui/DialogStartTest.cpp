@@ -1,5 +1,11 @@
 // Where the file dialogs start and what they offer.
+#include <filesystem>
+
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +46,42 @@ TEST(GuiDialogStart, ScriptDialogsOfferSessionScriptsAndAllFiles) {
         ASSERT_FALSE(s.dialogs.empty());
         EXPECT_EQ(s.dialogs.back().second, "Session scripts (*.qvb);;All files (*)");
     }
+}
+
+// A recording named without an extension in the real save dialog gets the chosen filter's, so
+// Run script's default filter shows it; "All files" keeps the name as typed.
+TEST(GuiDialogStart, ARecordingNamedWithoutAnExtensionGetsTheChosenFiltersOne) {
+    GuiSession s;
+    Session session(s.Windows());
+    s.Ws().SetDialogHook({});  // the real dialogs
+    const std::string folder = s.Root().Path().string();
+    const struct {
+        const char* typed;
+        int filter;  // 0: session scripts, 1: all files
+        const char* written;
+    } cases[] = {{"rec1", 0, "rec1.qvb"}, {"rec2", 1, "rec2"}, {"rec3.txt", 0, "rec3.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTimer typist;
+        typist.setInterval(10);
+        QObject::connect(&typist, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QFileDialog*>(w);
+                if (!dialog || !dialog->isVisible()) continue;
+                dialog->setDirectory(QString::fromStdString(folder));
+                dialog->selectNameFilter(dialog->nameFilters().at(c.filter));
+                dialog->findChild<QLineEdit*>("fileNameEdit")->setText(c.typed);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        typist.start();
+        s.Window("Form1").MenuAction("RecordSession1")->trigger();
+        s.Window("Form1").MenuAction("StopRecording1")->trigger();
+        typist.stop();
+        EXPECT_TRUE(std::filesystem::exists(s.Root().Path() / c.written));
+        if (std::string(c.written) != c.typed) EXPECT_FALSE(std::filesystem::exists(s.Root().Path() / c.typed));
+    }
+    EXPECT_TRUE(s.boxes.empty());
 }
 
 }  // namespace

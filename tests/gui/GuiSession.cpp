@@ -28,8 +28,17 @@ GuiSession::GuiSession(const std::function<void(TempRoot&)>& prepare) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(w);
             if (!box || !box->isVisible()) continue;
-            boxes.push_back({box->windowTitle(), box->icon(), box->text()});
-            box->button(QMessageBox::Ok)->click();
+            boxes.push_back({box->windowTitle(), box->icon(), box->text(), box->font(), box->objectName()});
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+                ok->click();
+                continue;
+            }
+            QMessageBox::StandardButton reply = QMessageBox::Cancel;
+            if (!replies.empty()) {
+                reply = replies.front();
+                replies.erase(replies.begin());
+            }
+            if (QAbstractButton* b = box->button(reply)) b->click();
         }
     });
     boxCloser_.start();

@@ -22,6 +22,8 @@ struct SeenBox {
     QString title;
     QMessageBox::Icon icon;
     QString text;
+    QFont font;
+    QString name;  // the box's object name
 };
 
 // The real windows of a fresh window set over a temporary data root, with the Qt window system
@@ -48,6 +50,8 @@ public:
     std::vector<std::pair<QtWindowSystem::DialogKind, std::string>> dialogs;  // kind and filter asked
     std::vector<std::string> startPaths;  // where each dialog was asked to start
     std::vector<SeenBox> boxes;
+    // How boxes without an OK button (questions) are answered, in turn; Cancel when none is left.
+    std::vector<QMessageBox::StandardButton> replies;
 
 private:
     TempRoot root_;

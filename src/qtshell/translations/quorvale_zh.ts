@@ -410,4 +410,90 @@
         <translation>已將%1儲存為 %2</translation>
     </message>
 </context>
+<context>
+    <name>qv::Messages</name>
+    <message>
+        <source>The picture is too large to open</source>
+        <translation>圖片太大，無法開啟</translation>
+    </message>
+    <message>
+        <source>The picture could not be read (%1)</source>
+        <translation>無法讀取圖片（%1）</translation>
+    </message>
+    <message>
+        <source>The picture could not be written (%1)</source>
+        <translation>無法寫入圖片（%1）</translation>
+    </message>
+    <message>
+        <source>Pictures cannot be saved as .%1 files; choose a name ending in %2</source>
+        <translation>圖片無法儲存為 .%1 檔案；請選擇以 %2 結尾的檔名</translation>
+    </message>
+    <message>
+        <source>Metafile pictures (.%1) cannot be opened; choose a bitmap, PNG, JPEG or GIF picture</source>
+        <translation>無法開啟中繼檔圖片（.%1）；請選擇點陣圖、PNG、JPEG 或 GIF 圖片</translation>
+    </message>
+    <message>
+        <source>The low-pass filter takes pictures of at most %1 x %2 pixels; this one is %3 x %4</source>
+        <translation>低通濾波最多處理 %1 x %2 像素的圖片；這張是 %3 x %4</translation>
+    </message>
+    <message>
+        <source>There are no outline points to fill from</source>
+        <translation>沒有可用來填滿的輪廓點</translation>
+    </message>
+    <message>
+        <source>The outline holds at most 125 points</source>
+        <translation>輪廓最多只能有 125 點</translation>
+    </message>
+    <message>
+        <source>No face found in the picture</source>
+        <translation>圖片中找不到臉</translation>
+    </message>
+    <message>
+        <source>No face detector is available</source>
+        <translation>沒有可用的臉部偵測器</translation>
+    </message>
+    <message>
+        <source>Open a photo first</source>
+        <translation>請先開啟相片</translation>
+    </message>
+    <message>
+        <source>Binarise the picture first</source>
+        <translation>請先將影像二值化</translation>
+    </message>
+    <message>
+        <source>No room above the face to look for hair</source>
+        <translation>臉部上方沒有空間可找頭髮</translation>
+    </message>
+    <message>
+        <source>The eye gallery has no parts</source>
+        <translation>眼睛圖庫沒有五官</translation>
+    </message>
+    <message>
+        <source>The eyebrow gallery has no parts</source>
+        <translation>眉毛圖庫沒有五官</translation>
+    </message>
+    <message>
+        <source>The mouth gallery has no parts</source>
+        <translation>嘴巴圖庫沒有五官</translation>
+    </message>
+    <message>
+        <source>The body gallery has no parts</source>
+        <translation>身體圖庫沒有五官</translation>
+    </message>
+    <message>
+        <source>the data root %1 is in use by process %2; set QUORVALE_ROOT to another folder to work beside it</source>
+        <translation>資料根目錄 %1 正由行程 %2 使用中；請把 QUORVALE_ROOT 設為另一個資料夾，才能同時使用</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>。</translation>
+    </message>
+</context>
+<context>
+    <name>qv::SaveQuestion</name>
+    <message>
+        <source>Save the cartoon?</source>
+        <translation>要儲存卡通嗎？</translation>
+    </message>
+</context>
 </TS>
