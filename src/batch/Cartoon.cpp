@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CartoonPhotos.h"
+#include "CartoonSheet.h"
 #include "OneCartoon.h"
 #include "PrivateRoots.h"
 #include "StopSignals.h"
@@ -84,6 +85,12 @@ private:
     bool bar_;
 };
 
+// Whether the sheet can be (or was) written; when not, says why.
+bool SheetSaid(const std::string& sheet, const std::string& problem) {
+    if (!problem.empty()) std::cerr << "quorvale-batch --cartoon: cannot write the sheet " << sheet << ": " << problem << "\n";
+    return problem.empty();
+}
+
 }  // namespace
 
 namespace {
@@ -94,6 +101,10 @@ int RunCartoons(const BatchOptions& options, const CartoonJob& common, PrivateRo
     RefuseCartoonPhotos(all, common.outDir, common.pictureExtension);
     std::vector<std::size_t> mine;  // this shard's photos, as indices into the whole list
     for (std::size_t i = std::size_t(options.shard); i < all.photos.size(); i += std::size_t(options.shards)) mine.push_back(i);
+    if (!options.sheet.empty() &&
+        !SheetSaid(options.sheet, CartoonSheetProblem(options.sheet, all, common.outDir, common.pictureExtension)))
+        return 2;
+    std::vector<std::string> failures(mine.size());  // why each photo made no cartoon; empty: made
 
     Tally tally(int(mine.size() + all.unreadFolders.size()));
     for (const CartoonPhotos::Unread& u : all.unreadFolders) {
@@ -126,6 +137,7 @@ int RunCartoons(const BatchOptions& options, const CartoonJob& common, PrivateRo
                 refused = e.what();
             }
             if (refused.empty()) return WorkerPool::Job{i, Request(roots[i], absolute)};
+            failures[i] = refused;
             tally.Failed(photo, refused);
             tally.Done();
         }
@@ -134,7 +146,10 @@ int RunCartoons(const BatchOptions& options, const CartoonJob& common, PrivateRo
     hooks.settle = [&](std::size_t i, const WorkerPool::Fate& fate) {
         privateRoots.Remove(roots[i]);
         if (fate.kind == WorkerPool::Fate::Kind::Abandoned) return abandoned.push_back(i);
-        if (const std::string reason = Reason(fate); !reason.empty()) tally.Failed(all.photos[mine[i]], reason);
+        if (const std::string reason = Reason(fate); !reason.empty()) {
+            failures[i] = reason;
+            tally.Failed(all.photos[mine[i]], reason);
+        }
         tally.Done();
     };
     const int signo = WorkerPool(WorkerCount(options.jobs)).Run(hooks);
@@ -151,8 +166,12 @@ int RunCartoons(const BatchOptions& options, const CartoonJob& common, PrivateRo
     }
     const int failed = tally.FailedCount(), total = tally.Total();
     tally.End();
+    const bool sheetWritten =
+        options.sheet.empty() ||
+        SheetSaid(options.sheet, WriteCartoonSheet(options.sheet, CartoonSheetTiles(all, mine, failures, common.outDir,
+                                                                                    common.pictureExtension)));
     std::cout << (total - failed) << " cartoons, " << failed << " failed" << std::endl;
-    return failed ? 1 : 0;
+    return !sheetWritten ? 2 : failed ? 1 : 0;
 }
 
 }  // namespace

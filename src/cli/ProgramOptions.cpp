@@ -73,8 +73,9 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
                    "     error as \"error: TEXT\" or \"message: TEXT\"), or the data root is in use by\n"
                    "     another process or could not be prepared (said on standard error)\n"
                    "  2  a malformed script (with its line number), an unreadable SCRIPT or a wrong\n"
-                   "     command line");
-    bool outGiven = false, jobsGiven = false, shardGiven = false, formatGiven = false;
+                   "     command line; with --cartoon, an output folder that cannot be made or a\n"
+                   "     sheet that cannot be written");
+    bool outGiven = false, jobsGiven = false, shardGiven = false, formatGiven = false, sheetGiven = false;
     parser.Flag("--cartoon",
                 "make a cartoon of every PHOTO (a folder: its pictures, sorted by name)\n"
                 "                    instead of running a script: NAME.png, NAME.face.png, NAME.qvb,\n"
@@ -107,6 +108,15 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
                      formatGiven = true;
                      return {};
                  });
+    parser.Value("--sheet", "FILE",
+                 "with --cartoon: also write FILE, one picture of the run: each photo\n"
+                 "                    beside its cartoon and its name, or beside why it failed",
+                 [&](const std::string& v) -> std::string {
+                     if (v.empty()) return "--sheet needs a file name";
+                     options.sheet = v;
+                     sheetGiven = true;
+                     return {};
+                 });
     parser.Value("--shard", "I/N", "with --cartoon: only every N-th photo, from the I-th (0-based)",
                  [&](const std::string& v) -> std::string {
                      const auto slash = v.find('/');
@@ -127,8 +137,8 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
         options.photos = parser.Operands();
         return std::nullopt;
     }
-    if (outGiven || jobsGiven || shardGiven || formatGiven)
-        return parser.UsageError(err, "--out, --jobs, --shard and --format go with --cartoon");
+    if (outGiven || jobsGiven || shardGiven || formatGiven || sheetGiven)
+        return parser.UsageError(err, "--out, --jobs, --shard, --format and --sheet go with --cartoon");
     if (parser.Operands().empty()) return parser.UsageError(err, "no SCRIPT given (- reads standard input)");
     if (parser.Operands().size() > 1) return parser.UsageError(err, "one SCRIPT at a time");
     options.script = parser.Operands().front();

@@ -29,6 +29,7 @@ struct BatchOptions {
     int jobs = 0;           // --jobs N; 0: the number of cores; at most kMaxJobsPerCore a core
     int shard = 0, shards = 1;  // --shard I/N
     std::string pictureFormat = "png";  // --format EXT: the extension the two pictures are written with
+    std::string sheet;  // --sheet FILE: a contact sheet of the run is written there; empty: none
     std::string record;  // where the events run are written as a session script; empty: nowhere
 };
 std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options, std::ostream& out,

@@ -3,6 +3,7 @@
 #include "FirstStart.h"
 #include "assist/FeatureDetector.h"
 #if QUORVALE_WITH_QT_CODECS
+#include "qtcodecs/QtCanvasText.h"
 #include "qtcodecs/QtImageDecoders.h"
 #include "qtcodecs/QtImageEncoders.h"
 #endif
@@ -16,6 +17,7 @@ ProgramStart::ProgramStart() {
 #if QUORVALE_WITH_QT_CODECS
     RegisterQtImageDecoders();
     RegisterQtImageEncoders();
+    RegisterQtCanvasText();
 #endif
 #if QUORVALE_WITH_OPENCV
     assist::SetDetector(assist::MakeOpenCvDetector());
@@ -25,6 +27,9 @@ ProgramStart::ProgramStart() {
 ProgramStart::~ProgramStart() {
 #if QUORVALE_WITH_OPENCV
     assist::SetDetector(nullptr);
+#endif
+#if QUORVALE_WITH_QT_CODECS
+    ReleaseQtCanvasText();
 #endif
 }
 

@@ -4,8 +4,8 @@
 namespace qv::cli {
 
 // What both programs set up before their windows are built, undone at the end of the run: the
-// toolkit's picture readers and writers (in a build with Qt) and the assistant's face detector
-// (in a build with detection).
+// toolkit's picture readers and writers and its text drawing (in a build with Qt) and the
+// assistant's face detector (in a build with detection).
 class ProgramStart {
 public:
     ProgramStart();

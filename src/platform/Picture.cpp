@@ -197,21 +197,24 @@ void RegisterPictureEncoder(const std::string& extension, PictureEncoder encoder
     Encoders().emplace_back(ext, std::move(encoder));
 }
 
-void SavePictureFile(const TBitmap& bitmap, const std::string& hostPath) {
-    if (bitmap.Empty()) return;
+std::string PictureSaveRefusal(const std::string& hostPath) {
     const std::string ext = ExtensionOf(hostPath);
     const std::string lower = Lower(ext);
-    if (const PictureEncoder* encoder = FindEncoder(lower)) {
+    if (FindEncoder(lower) || lower == "bmp" || !IsPictureExtension(lower)) return {};
+    std::string choices = ".bmp";
+    for (std::size_t i = 0; i < Encoders().size(); ++i)
+        choices += (i + 1 == Encoders().size() ? " or ." : ", .") + Encoders()[i].first;
+    return "Pictures cannot be saved as ." + ext + " files; choose a name ending in " + choices;
+}
+
+void SavePictureFile(const TBitmap& bitmap, const std::string& hostPath) {
+    if (bitmap.Empty()) return;
+    if (const PictureEncoder* encoder = FindEncoder(Lower(ExtensionOf(hostPath)))) {
         const std::vector<std::uint8_t> bytes = (*encoder)(bitmap);
         WriteFileBytes(hostPath, bytes.data(), bytes.size());
         return;
     }
-    if (lower != "bmp" && IsPictureExtension(lower)) {
-        std::string choices = ".bmp";
-        for (std::size_t i = 0; i < Encoders().size(); ++i)
-            choices += (i + 1 == Encoders().size() ? " or ." : ", .") + Encoders()[i].first;
-        throw EPlatformError("Pictures cannot be saved as ." + ext + " files; choose a name ending in " + choices);
-    }
+    if (const std::string refusal = PictureSaveRefusal(hostPath); !refusal.empty()) throw EPlatformError(refusal);
     SaveBitmapFile(bitmap, hostPath);
 }
 

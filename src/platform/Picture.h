@@ -83,6 +83,8 @@ void RegisterPictureEncoder(const std::string& extension, PictureEncoder encoder
 // kept as given). A picture extension that no writer takes (".gif", ".ico", ...) is refused
 // before anything is written. An empty bitmap writes nothing.
 void SavePictureFile(const TBitmap& bitmap, const std::string& hostPath);
+// The message SavePictureFile refuses the name with, or empty when it takes it.
+std::string PictureSaveRefusal(const std::string& hostPath);
 
 // File-dialog filter of every format the loader reads.
 std::string PictureFilter();

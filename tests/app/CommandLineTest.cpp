@@ -78,7 +78,9 @@ TEST(BatchCommandLine, AWrongCartoonValueNamesItsOption) {
         {{"--cartoon", "--jobs", "0", "p"}, "--jobs needs a number of at least 1"},
         {{"--cartoon", "--out=", "p"}, "--out needs a folder"},
         {{"--cartoon", "--format", "gif", "p"}, "--format needs png, bmp or jpg"},
-        {{"--format", "bmp", "s.txt"}, "--out, --jobs, --shard and --format go with --cartoon"},
+        {{"--cartoon", "--sheet=", "p"}, "--sheet needs a file name"},
+        {{"--format", "bmp", "s.txt"}, "--out, --jobs, --shard, --format and --sheet go with --cartoon"},
+        {{"--sheet", "s.png", "s.txt"}, "--out, --jobs, --shard, --format and --sheet go with --cartoon"},
     };
     for (const auto& [args, line] : cases) {
         qv::BatchOptions options;
