@@ -82,17 +82,7 @@ protected:
     }
 
     // A shell command run in the root's folder, its output and errors together.
-    BatchRun RunInRoot(const std::string& line) {
-        const std::string command = "cd '" + root.Path().string() + "' && " + line + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        BatchRun r{-1, ""};
-        if (!pipe) return r;
-        char buf[4096];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) r.out.append(buf, n);
-        const int raw = ::pclose(pipe);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return r;
-    }
+    BatchRun RunInRoot(const std::string& line) { return qv::test::RunInRoot(root, line); }
 
     TempRoot root;
     fs::path photos;

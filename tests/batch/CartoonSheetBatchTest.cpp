@@ -4,9 +4,7 @@
 // written refuses the run before any photo starts, or fails it at the end.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -44,16 +42,7 @@ protected:
     // quorvale-batch --cartoon with the arguments, run in the root's folder after the shell's
     // own commands in before.
     BatchRun Cartoon(const std::string& args, const std::string& before = "") {
-        const std::string command = "cd '" + root.Path().string() + "' && " + before + "'" QUORVALE_BATCH_EXE
-                                    "' --cartoon --format bmp " + args + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        BatchRun r{-1, ""};
-        if (!pipe) return r;
-        char buf[4096];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) r.out.append(buf, n);
-        const int raw = ::pclose(pipe);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return r;
+        return RunInRoot(root, before + "'" QUORVALE_BATCH_EXE "' --cartoon --format bmp " + args);
     }
 
     TempRoot root;

@@ -2,10 +2,7 @@
 // gives on the same photo, and a wrong call is told what is wrong.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <set>
-#include <sys/wait.h>
 
 #include "TestSupport.h"
 #include "platform/Picture.h"
@@ -30,21 +27,8 @@ TBitmap Photo() {
     });
 }
 
-struct OpRun {
-    int status;
-    std::string out;
-};
-
-OpRun RunOp(const qv::test::TempRoot& root, const std::string& args) {
-    const std::string command = "cd '" + root.Path().string() + "' && '" QUORVALE_BATCH_EXE "' op " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    OpRun r{-1, ""};
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) r.out.append(buf.data(), n);
-    const int raw = ::pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+qv::test::BatchRun RunOp(const qv::test::TempRoot& root, const std::string& args) {
+    return qv::test::RunInRoot(root, "'" QUORVALE_BATCH_EXE "' op " + args);
 }
 
 int Colours(const TBitmap& b) {
@@ -86,7 +70,7 @@ TEST(OpCommand, EachCommandByNameGivesTheWindowsBytes) {
         const auto window = qv::test::RunBatch(root, std::string("answer photo.bmp\nclick Form1.Open1\n") + c.window +
                                                          "export " + c.pane + " window.bmp\n");
         ASSERT_EQ(window.status, 0) << window.out;
-        const OpRun op = RunOp(root, std::string(c.op) + " photo.bmp op.bmp");
+        const qv::test::BatchRun op = RunOp(root, std::string(c.op) + " photo.bmp op.bmp");
         ASSERT_EQ(op.status, 0) << op.out;
         EXPECT_EQ(op.out, "");
         const auto want = qv::test::FileBytes(root.Path() / "window.bmp");
@@ -97,7 +81,7 @@ TEST(OpCommand, EachCommandByNameGivesTheWindowsBytes) {
 
 TEST(OpCommand, ListNamesEveryCommandWithItsArguments) {
     qv::test::TempRoot root;
-    const OpRun list = RunOp(root, "--list");
+    const qv::test::BatchRun list = RunOp(root, "--list");
     ASSERT_EQ(list.status, 0) << list.out;
     for (const char* usage : {"open IN OUT ", "color-reverse IN OUT ", "grayscale IN OUT ", "low-pass IN OUT ",
                               "skin-hsv IN OUT ", "skin-ycbcr IN OUT ", "sobel IN OUT ", "threshold T IN OUT ",
@@ -131,7 +115,7 @@ TEST(OpCommand, AWrongCallIsToldWhatIsWrong) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const OpRun r = RunOp(root, c.args);
+        const qv::test::BatchRun r = RunOp(root, c.args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, c.says);
         EXPECT_FALSE(std::filesystem::exists(root.Path() / "out.bmp"));

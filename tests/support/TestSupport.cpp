@@ -55,11 +55,8 @@ BatchRun RunBatch(const TempRoot& root, const std::string& script, const std::st
     return RunBatchWith(root, script, "", options);
 }
 
-BatchRun RunBatchWith(const TempRoot& root, const std::string& script, const std::string& before,
-                      const std::string& options) {
-    std::ofstream(root.Path() / "script.txt") << script;
-    const std::string command = "cd '" + root.Path().string() + "' && " + before + " '" QUORVALE_BATCH_EXE "' " +
-                                options + " script.txt 2>&1";
+BatchRun RunInRoot(const TempRoot& root, const std::string& line) {
+    const std::string command = "cd '" + root.Path().string() + "' && " + line + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     BatchRun r{-1, ""};
     if (!pipe) return r;
@@ -68,6 +65,12 @@ BatchRun RunBatchWith(const TempRoot& root, const std::string& script, const std
     const int raw = ::pclose(pipe);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
+}
+
+BatchRun RunBatchWith(const TempRoot& root, const std::string& script, const std::string& before,
+                      const std::string& options) {
+    std::ofstream(root.Path() / "script.txt") << script;
+    return RunInRoot(root, before + " '" QUORVALE_BATCH_EXE "' " + options + " script.txt");
 }
 
 void WriteBmp(const vcl::TBitmap& bitmap, const std::string& path) {

@@ -74,6 +74,9 @@ struct BatchRun {
     std::string out;
 };
 
+// A shell command line run in the root's folder, its output and errors together.
+BatchRun RunInRoot(const TempRoot& root, const std::string& line);
+
 // Writes the script into the root and runs quorvale-batch on it from the root's folder, with
 // options (already quoted for the shell) before the script's name.
 BatchRun RunBatch(const TempRoot& root, const std::string& script, const std::string& options = "");
