@@ -157,10 +157,10 @@ std::vector<std::uint8_t> HairByColour(const vcl::TBitmap& picture, const HeadSh
             const std::size_t i = std::size_t(y) * w + x;
             if (!maybe[i] || (bare && y < f.Top())) continue;
             const std::uint8_t* p = picture.ScanLine(y) + std::size_t(x) * 3;
-            // Beside a bare crown, the skin in shade is not hair either.
             // The margin guards the face: well above the forehead (past where the detector's
             // forehead may be wrong) there is none of it to cover.
             const double margin = y < f.Top() - kForeheadDoubt * f.ry ? 1 : kSure;
+            // Beside a bare crown, the skin in shade is not hair either.
             hair[i] = crown.Near(p) > margin * face.Near(p) && !(bare && skin.LikeInShade(p));
         }
     std::vector<std::uint8_t> out = hair;
