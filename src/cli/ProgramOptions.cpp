@@ -20,6 +20,90 @@ std::string DataRootSection() {
            "  the default one from its sample parts when it first starts; see quorvale(1).";
 }
 
+void AddBatchSections(cli::OptionParser& parser) {
+    parser.Section("Script commands", script::LanguageHelp());
+    parser.Section("One command by name",
+                   "  quorvale-batch op NAME [ARG]... IN OUT\n"
+                   "                    run one whole-picture command of the main window on the working\n"
+                   "                    picture File > Open makes of IN and write its result to OUT, without\n"
+                   "                    the windows; exit status 1 when it fails, 2 for a wrong call\n"
+                   "  quorvale-batch op --list\n"
+                   "                    list the commands with their arguments");
+    parser.Section("Data root", DataRootSection());
+    parser.Section("Exit status",
+                   "  0  no message box was shown\n"
+                   "  1  a message box was shown, start-up included (each is printed to standard\n"
+                   "     error as \"error: TEXT\" or \"message: TEXT\"), or the data root is in use by\n"
+                   "     another process or could not be prepared (said on standard error)\n"
+                   "  2  a malformed script (with its line number), an unreadable SCRIPT or a wrong\n"
+                   "     command line; with --cartoon, an output folder that cannot be made or a\n"
+                   "     sheet that cannot be written");
+}
+
+// --jobs N: an error text, or empty when N was taken.
+std::string TakeJobs(const std::string& v, BatchOptions& options) {
+    if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return "--jobs needs a number of at least 1";
+    // Any larger number means as many as may be (the run keeps to its cap).
+    const std::size_t digits = v.size() - std::min(v.find_first_not_of('0'), v.size());
+    options.jobs = digits > 6 ? 999999 : std::stoi(v);
+    if (options.jobs < 1) return "--jobs needs a number of at least 1";
+    return {};
+}
+
+// --shard I/N: an error text, or empty when I/N was taken.
+std::string TakeShard(const std::string& v, BatchOptions& options) {
+    const auto slash = v.find('/');
+    auto number = [](const std::string& t) {
+        return !t.empty() && t.size() <= 9 && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (slash == std::string::npos || !number(v.substr(0, slash)) || !number(v.substr(slash + 1)))
+        return "--shard needs I/N with 0 <= I < N";
+    options.shard = std::stoi(v.substr(0, slash));
+    options.shards = std::stoi(v.substr(slash + 1));
+    if (options.shards < 1 || options.shard >= options.shards) return "--shard needs I/N with 0 <= I < N";
+    return {};
+}
+
+// --cartoon and the options that go only with it; given is set when one of those is taken.
+void AddCartoonOptions(cli::OptionParser& parser, BatchOptions& options, bool& given) {
+    parser.Flag("--cartoon",
+                "make a cartoon of every PHOTO (a folder: its pictures, sorted by name)\n"
+                "                    instead of running a script: NAME.png, NAME.face.png, NAME.qvb,\n"
+                "                    NAME.json",
+                [&options] { options.cartoon = true; });
+    // Each taker returns an error text, or empty when the value was taken.
+    auto noted = [&given](std::string error) {
+        if (error.empty()) given = true;
+        return error;
+    };
+    parser.Value("--out", "DIR", "with --cartoon: the folder to write into (default: the current one)",
+                 [&options, noted](const std::string& v) -> std::string {
+                     if (v.empty()) return "--out needs a folder";
+                     options.out = v;
+                     return noted({});
+                 });
+    parser.Value("--jobs", "N",
+                 "with --cartoon: photos made at once (default: the number of cores;\n"
+                 "                    at most " + std::to_string(kMaxJobsPerCore) + " times that, and fewer where open files are few)",
+                 [&options, noted](const std::string& v) { return noted(TakeJobs(v, options)); });
+    parser.Value("--format", "EXT", "with --cartoon: the two pictures' format: png (default), bmp or jpg",
+                 [&options, noted](const std::string& v) -> std::string {
+                     if (v != "png" && v != "bmp" && v != "jpg") return "--format needs png, bmp or jpg";
+                     options.pictureFormat = v;
+                     return noted({});
+                 });
+    parser.Value("--sheet", "FILE",
+                 "with --cartoon: also write FILE, one picture of the run: each photo\n"
+                 "                    beside its cartoon and its name, or beside why it failed",
+                 [&options, noted](const std::string& v) -> std::string {
+                     if (v.empty()) return "--sheet needs a file name";
+                     options.sheet = v;
+                     return noted({});
+                 });
+    parser.Value("--shard", "I/N", "with --cartoon: only every N-th photo, from the I-th (0-based)",
+                 [&options, noted](const std::string& v) { return noted(TakeShard(v, options)); });
+}
+
 }  // namespace
 
 std::optional<int> ParseWindowOptions(int argc, const char* const* argv, WindowOptions& options, std::ostream& out,
@@ -58,86 +142,16 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
                      options.record = path;
                      return std::string();
                  });
-    parser.Section("Script commands", script::LanguageHelp());
-    parser.Section("One command by name",
-                   "  quorvale-batch op NAME [ARG]... IN OUT\n"
-                   "                    run one whole-picture command of the main window on the working\n"
-                   "                    picture File > Open makes of IN and write its result to OUT, without\n"
-                   "                    the windows; exit status 1 when it fails, 2 for a wrong call\n"
-                   "  quorvale-batch op --list\n"
-                   "                    list the commands with their arguments");
-    parser.Section("Data root", DataRootSection());
-    parser.Section("Exit status",
-                   "  0  no message box was shown\n"
-                   "  1  a message box was shown, start-up included (each is printed to standard\n"
-                   "     error as \"error: TEXT\" or \"message: TEXT\"), or the data root is in use by\n"
-                   "     another process or could not be prepared (said on standard error)\n"
-                   "  2  a malformed script (with its line number), an unreadable SCRIPT or a wrong\n"
-                   "     command line; with --cartoon, an output folder that cannot be made or a\n"
-                   "     sheet that cannot be written");
-    bool outGiven = false, jobsGiven = false, shardGiven = false, formatGiven = false, sheetGiven = false;
-    parser.Flag("--cartoon",
-                "make a cartoon of every PHOTO (a folder: its pictures, sorted by name)\n"
-                "                    instead of running a script: NAME.png, NAME.face.png, NAME.qvb,\n"
-                "                    NAME.json",
-                [&] { options.cartoon = true; });
-    parser.Value("--out", "DIR", "with --cartoon: the folder to write into (default: the current one)",
-                 [&](const std::string& v) -> std::string {
-                     if (v.empty()) return "--out needs a folder";
-                     options.out = v;
-                     outGiven = true;
-                     return {};
-                 });
-    parser.Value("--jobs", "N",
-                 "with --cartoon: photos made at once (default: the number of cores;\n"
-                 "                    at most " + std::to_string(kMaxJobsPerCore) + " times that, and fewer where open files are few)",
-                 [&](const std::string& v) -> std::string {
-                     if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos)
-                         return "--jobs needs a number of at least 1";
-                     // Any larger number means as many as may be (the run keeps to its cap).
-                     const std::size_t digits = v.size() - std::min(v.find_first_not_of('0'), v.size());
-                     options.jobs = digits > 6 ? 999999 : std::stoi(v);
-                     if (options.jobs < 1) return "--jobs needs a number of at least 1";
-                     jobsGiven = true;
-                     return {};
-                 });
-    parser.Value("--format", "EXT", "with --cartoon: the two pictures' format: png (default), bmp or jpg",
-                 [&](const std::string& v) -> std::string {
-                     if (v != "png" && v != "bmp" && v != "jpg") return "--format needs png, bmp or jpg";
-                     options.pictureFormat = v;
-                     formatGiven = true;
-                     return {};
-                 });
-    parser.Value("--sheet", "FILE",
-                 "with --cartoon: also write FILE, one picture of the run: each photo\n"
-                 "                    beside its cartoon and its name, or beside why it failed",
-                 [&](const std::string& v) -> std::string {
-                     if (v.empty()) return "--sheet needs a file name";
-                     options.sheet = v;
-                     sheetGiven = true;
-                     return {};
-                 });
-    parser.Value("--shard", "I/N", "with --cartoon: only every N-th photo, from the I-th (0-based)",
-                 [&](const std::string& v) -> std::string {
-                     const auto slash = v.find('/');
-                     auto number = [](const std::string& t) {
-                         return !t.empty() && t.size() <= 9 && t.find_first_not_of("0123456789") == std::string::npos;
-                     };
-                     if (slash == std::string::npos || !number(v.substr(0, slash)) || !number(v.substr(slash + 1)))
-                         return "--shard needs I/N with 0 <= I < N";
-                     options.shard = std::stoi(v.substr(0, slash));
-                     options.shards = std::stoi(v.substr(slash + 1));
-                     if (options.shards < 1 || options.shard >= options.shards) return "--shard needs I/N with 0 <= I < N";
-                     shardGiven = true;
-                     return {};
-                 });
+    AddBatchSections(parser);
+    bool cartoonOptionGiven = false;
+    AddCartoonOptions(parser, options, cartoonOptionGiven);
     if (auto status = parser.Parse(argc, argv, out, err)) return status;
     if (options.cartoon) {
         if (parser.Operands().empty()) return parser.UsageError(err, "--cartoon needs a PHOTO or a folder");
         options.photos = parser.Operands();
         return std::nullopt;
     }
-    if (outGiven || jobsGiven || shardGiven || formatGiven || sheetGiven)
+    if (cartoonOptionGiven)
         return parser.UsageError(err, "--out, --jobs, --shard, --format and --sheet go with --cartoon");
     if (parser.Operands().empty()) return parser.UsageError(err, "no SCRIPT given (- reads standard input)");
     if (parser.Operands().size() > 1) return parser.UsageError(err, "one SCRIPT at a time");
