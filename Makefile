@@ -12,12 +12,12 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Debian packages the build, the tests and the window need (the window's own sans-serif face,
 # Liberation Sans, so its labels measure the same on every machine); the line before the last draws the
-# icons, checks the desktop files and manual pages, and builds the Debian package; the last is
-# the assistant's face detection.
+# icons, checks the desktop files and manual pages, and builds the Debian package (and measures
+# the functions of the source for the size check); the last is the assistant's face detection.
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-tools-dev qt6-l10n-tools \
             qt6-image-formats-plugins libgl-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev \
             fonts-noto-cjk fonts-liberation qt6-translations-l10n xvfb xauth parallel \
-            librsvg2-bin desktop-file-utils appstream man-db dpkg-dev \
+            librsvg2-bin desktop-file-utils appstream man-db dpkg-dev universal-ctags \
             libopencv-dev opencv-data
 # Of those, the ones installed without what they recommend (libopencv-dev would bring a Java
 # runtime along).
