@@ -1,4 +1,5 @@
-// Closing the main window with an unsaved cartoon asks "Save the cartoon?" first.
+// Closing the main window with an unsaved cartoon (or binarised or face picture) asks "Save the
+// cartoon?" first.
 #include <filesystem>
 #include <sstream>
 
@@ -30,8 +31,17 @@ struct Closing {
     }
 
     // Drops the eye on the cartoon and stamps it, as a person's events.
-    void Stamp() {
-        std::istringstream lines("drag Form3.ListView1 eye.bmp Form2.Image2 20 30\nmouse down Form2.Image2 20 30\n");
+    void Stamp() { Run("drag Form3.ListView1 eye.bmp Form2.Image2 20 30\nmouse down Form2.Image2 20 30\n"); }
+    // Opens the photo and moves the threshold: the binarised picture changes, the cartoon not.
+    void Binarise() { Run("answer " + Path("head.bmp") + "\nclick Form1.Open1\nscroll Form1.ScrollBar1 90\n"); }
+    // On from there to the face's Bezier outline, drawn on the face picture.
+    void DrawFace() {
+        Binarise();
+        Run("mouse down Form1.Image3 100 20\nclick Form1.Button2\nmouse down Form1.Image2 106 40\n"
+            "mouse down Form1.Image2 160 90\nmouse down Form1.Image2 60 90\nclick Form1.Button3\nclick Form1.N2\n");
+    }
+    void Run(const std::string& script) {
+        std::istringstream lines(script);
         std::ostringstream out;
         gui.Shell().Dispatch([&] { session.RunScript(lines, out); });
         ASSERT_TRUE(gui.boxes.empty());
@@ -47,31 +57,46 @@ struct Closing {
     Session session;
 };
 
-TEST(GuiSaveQuestion, ClosingAsksOnlyWhenTheCartoonChangedSinceItsLastSave) {
+TEST(GuiSaveQuestion, ClosingAsksOnlyWhenTheCartoonOrAWorkPictureChangedSinceItsLastSave) {
+    // A save made before closing: the form, its save command and the file it is given.
+    struct Save {
+        const char* form;
+        const char* item;
+        const char* file;
+    };
+    const Save cartoon{"Form2", "SaveEachImage1", "cartoon.bmp"};
     const struct {
         const char* name;
-        bool stamp;                                  // a part stamped on the cartoon first
-        bool savedFirst;                             // ... and saved before closing
+        void (Closing::*make)();                     // what is changed first, if anything
+        std::optional<Save> savedFirst;              // ... and saved before closing
         std::vector<QMessageBox::StandardButton> replies;
         std::optional<std::string> saveAnswer;       // the save dialog's answer, when asked
         bool asked, ends, written;
     } cases[] = {
-        {"nothing changed", false, false, {}, {}, false, true, false},
-        {"saved since", true, true, {}, {}, false, true, true},
-        {"cancel", true, false, {QMessageBox::Cancel}, {}, true, false, false},
-        {"discard", true, false, {QMessageBox::Discard}, {}, true, true, false},
-        {"save", true, false, {QMessageBox::Save}, "cartoon.bmp", true, true, true},
-        {"save, its dialog cancelled", true, false, {QMessageBox::Save}, std::nullopt, true, false, false},
-        {"save as a picture that cannot be written", true, false, {QMessageBox::Save}, "cartoon.gif", true, false, false},
+        {"nothing changed", nullptr, {}, {}, {}, false, true, false},
+        {"saved since", &Closing::Stamp, cartoon, {}, {}, false, true, true},
+        {"cancel", &Closing::Stamp, {}, {QMessageBox::Cancel}, {}, true, false, false},
+        {"discard", &Closing::Stamp, {}, {QMessageBox::Discard}, {}, true, true, false},
+        {"save", &Closing::Stamp, {}, {QMessageBox::Save}, "cartoon.bmp", true, true, true},
+        {"save, its dialog cancelled", &Closing::Stamp, {}, {QMessageBox::Save}, std::nullopt, true, false, false},
+        {"save as a picture that cannot be written", &Closing::Stamp, {}, {QMessageBox::Save}, "cartoon.gif", true,
+         false, false},
+        // The work pictures that can be saved beside the cartoon count as well.
+        {"binarised picture changed", &Closing::Binarise, {}, {QMessageBox::Cancel}, {}, true, false, false},
+        {"binarised picture saved since", &Closing::Binarise, Save{"Form1", "Save1", "binary.bmp"}, {}, {}, false, true,
+         false},
+        {"face picture changed, the binarised saved", &Closing::DrawFace, Save{"Form1", "Save1", "binary.bmp"},
+         {QMessageBox::Cancel}, {}, true, false, false},
     };
     for (const auto& c : cases) {
         for (const char* way : {"close box", "Exit1"}) {
             SCOPED_TRACE(std::string(c.name) + ", " + way);
             Closing t;
-            if (c.stamp) t.Stamp();
+            if (c.make) (t.*c.make)();
             if (c.savedFirst) {
-                t.gui.QueueAnswer(t.Path("cartoon.bmp"));
-                t.gui.Window("Form2").MenuAction("SaveEachImage1")->trigger();
+                t.gui.QueueAnswer(t.Path(c.savedFirst->file));
+                t.gui.Window(c.savedFirst->form).MenuAction(c.savedFirst->item)->trigger();
+                ASSERT_TRUE(std::filesystem::exists(t.Path(c.savedFirst->file)));
             }
             t.gui.replies = c.replies;
             if (c.saveAnswer) t.gui.QueueAnswer(t.Path(c.saveAnswer->c_str()));
