@@ -116,10 +116,29 @@ TEST(GuiNewUser, TheProgramsOwnWordsFollowTheLanguage) {
         w.Menu("Form1", "AutoThreshold1");
         EXPECT_TRUE(w.Line().startsWith(QString::fromUtf8(c.assistant))) << w.Line().toStdString();
     }
-    // The one-step cartoon is named as the other commands are, capital first.
-    w.gui.QueueAnswer(std::nullopt);
-    w.Menu("Form1", "AutoCartoon1");
-    EXPECT_TRUE(w.Line().startsWith("Cartoon in one step: ")) << w.Line().toStdString();
+    // Each of the assistant's commands is named on the status line as the other commands are
+    // (capital first in English), whatever it then says (a dialog it opens is cancelled).
+    const struct {
+        const char* item;
+        const char* english;
+        const char* chinese;
+    } assistant[] = {
+        {"AutoFrame1", "Open framed on the face: ", "取臉開檔："},
+        {"AutoThreshold1", "Assistant threshold: ", "自動閥值："},
+        {"AutoSeed1", "Assistant seed: ", "自動種子："},
+        {"AutoOutline1", "Assistant outline: ", "自動輪廓："},
+        {"AutoParts1", "Assistant parts: ", "自動五官："},
+        {"AutoCartoon1", "Cartoon in one step: ", "一鍵卡通："},
+    };
+    for (CaptionLanguage language : {CaptionLanguage::Chinese, CaptionLanguage::English}) {
+        ASSERT_TRUE(UseCaptionLanguage(language));
+        for (const auto& a : assistant) {
+            SCOPED_TRACE(a.item);
+            w.Menu("Form1", a.item);
+            const char* name = language == CaptionLanguage::English ? a.english : a.chinese;
+            EXPECT_TRUE(w.Line().startsWith(QString::fromUtf8(name))) << w.Line().toStdString();
+        }
+    }
 }
 
 TEST(GuiNewUser, MessageBoxesFollowTheZoom) {
