@@ -21,6 +21,7 @@
 #include "GuiSession.h"
 #include "UndoFixture.h"
 #include "qtshell/CaptionLanguage.h"
+#include "qtshell/SaveQuestion.h"
 #include "qtshell/SessionBar.h"
 #include "qtshell/ZoomMenu.h"
 #include "session/Session.h"
@@ -141,16 +142,39 @@ TEST(GuiNewUser, TheProgramsOwnWordsFollowTheLanguage) {
     }
 }
 
+// Every kind of box the program shows is at the main window's zoom: an error, a message, and the
+// question asked on closing with unsaved work (Cancel keeps the run going, so it can be asked again).
 TEST(GuiNewUser, MessageBoxesFollowTheZoom) {
-    Walk w;
-    ZoomMenu zoom(w.gui.Shell());
-    w.Open("huge.png");
-    zoom.SetZoom(Zoom{200});
-    w.Open("huge.png");
-    ASSERT_EQ(w.gui.boxes.size(), 2u);
-    const QFont at100 = w.gui.boxes[0].font, at200 = w.gui.boxes[1].font;
-    if (at100.pixelSize() > 0) EXPECT_EQ(at200.pixelSize(), 2 * at100.pixelSize());
-    else EXPECT_DOUBLE_EQ(at200.pointSizeF(), 2 * at100.pointSizeF());
+    const struct {
+        const char* name;
+        std::function<void(Walk&)> show;
+    } boxes[] = {
+        {"error", [](Walk& w) { w.Open("huge.png"); }},
+        {"message", [](Walk& w) { w.Menu("Form1", "N3"); }},  // the skin fill with no outline
+        {"save question",
+         [](Walk& w) {
+             w.gui.Ws().SetEndQuestion([&w] { return AskToSaveTheCartoon(w.gui.Shell(), w.session); });
+             w.gui.Window("Form1").close();
+             w.gui.Ws().SetEndQuestion({});
+         }},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.name);
+        Walk w;
+        ZoomMenu zoom(w.gui.Shell());
+        // Unsaved work to be asked about: the photo binarised at another threshold.
+        w.Open("head.bmp");
+        w.gui.Widget<QScrollBar>("Form1", "ScrollBar1")->setValue(90);
+        w.gui.boxes.clear();
+        b.show(w);
+        zoom.SetZoom(Zoom{200});
+        b.show(w);
+        ASSERT_EQ(w.gui.boxes.size(), 2u);
+        EXPECT_EQ(w.gui.boxes[0].name, w.gui.boxes[1].name);
+        const QFont at100 = w.gui.boxes[0].font, at200 = w.gui.boxes[1].font;
+        if (at100.pixelSize() > 0) EXPECT_EQ(at200.pixelSize(), 2 * at100.pixelSize());
+        else EXPECT_DOUBLE_EQ(at200.pointSizeF(), 2 * at100.pointSizeF());
+    }
 }
 
 TEST(GuiNewUser, ShowingAWindowLeavesTheStatusLineAsItWas) {
