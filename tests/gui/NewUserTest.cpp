@@ -182,16 +182,20 @@ TEST(GuiNewUser, ShowingAWindowLeavesTheStatusLineAsItWas) {
     w.Open("head.bmp");
     const QString before = w.Line();
     ASSERT_TRUE(before.startsWith("Open: done")) << before.toStdString();
-    const std::function<void()> shows[] = {
-        [&] { w.Menu("Form1", "OpenForm"); },
-        [&] { w.gui.Widget<QPushButton>("Form2", "Button1")->click(); },
-        [&] { w.gui.Widget<QPushButton>("Form2", "Button1")->click(); },  // raised again
-        [&] { w.gui.Window("Form3").close(); },
-        [&] { w.Menu("Form2", "CloseThisWindow1"); },
+    const auto button = [&](const char* name) { w.gui.Widget<QPushButton>("Form2", name)->click(); };
+    const std::pair<const char*, std::function<void()>> shows[] = {
+        {"composition window", [&] { w.Menu("Form1", "OpenForm"); }},
+        {"eye gallery", [&] { button("Button1"); }},
+        {"eye gallery raised again", [&] { button("Button1"); }},
+        {"eyebrow gallery", [&] { button("Button2"); }},
+        {"mouth gallery", [&] { button("Button3"); }},
+        {"body gallery", [&] { button("Button4"); }},
+        {"a gallery's close box", [&] { w.gui.Window("Form3").close(); }},
+        {"Close composition window", [&] { w.Menu("Form2", "CloseThisWindow1"); }},
     };
-    for (std::size_t i = 0; i < std::size(shows); ++i) {
-        SCOPED_TRACE(i);
-        shows[i]();
+    for (const auto& [name, show] : shows) {
+        SCOPED_TRACE(name);
+        show();
         EXPECT_EQ(w.Line(), before);
     }
 }
