@@ -17,6 +17,8 @@ constexpr const char* kPatterns[] = {
     QT_TRANSLATE_NOOP("qv::Messages", "The picture is too large to open"),
     QT_TRANSLATE_NOOP("qv::Messages", "The picture could not be read (%1)"),
     QT_TRANSLATE_NOOP("qv::Messages", "The picture could not be written (%1)"),
+    // The list of endings ends in an "or" of its own; the shorter list of one ending has none.
+    QT_TRANSLATE_NOOP("qv::Messages", "Pictures cannot be saved as .%1 files; choose a name ending in %2 or %3"),
     QT_TRANSLATE_NOOP("qv::Messages", "Pictures cannot be saved as .%1 files; choose a name ending in %2"),
     QT_TRANSLATE_NOOP("qv::Messages",
                       "Metafile pictures (.%1) cannot be opened; choose a bitmap, PNG, JPEG or GIF picture"),

@@ -101,10 +101,13 @@ TEST(GuiNewUser, TheProgramsOwnWordsFollowTheLanguage) {
         const char* box;   // the refused open's error box
         const char* line;  // the status line's start after it
         const char* assistant;  // the status line's start after the assistant's threshold, no photo
+        const char* gif;        // the box of a cartoon saved as .gif: a message with values in it
     } cases[] = {
-        {CaptionLanguage::Chinese, "圖片太大，無法開啟。", "開啟 中止：圖片太大，無法開啟。", "自動閥值：請先開啟相片"},
+        {CaptionLanguage::Chinese, "圖片太大，無法開啟。", "開啟 中止：圖片太大，無法開啟。", "自動閥值：請先開啟相片",
+         "圖片無法儲存為 .gif 檔案；請選擇以 .bmp, .png, .jpg 或 .jpeg 結尾的檔名。"},
         {CaptionLanguage::English, "The picture is too large to open.", "Open stopped: The picture is too large to open.",
-         "Assistant threshold: Open a photo first"},
+         "Assistant threshold: Open a photo first",
+         "Pictures cannot be saved as .gif files; choose a name ending in .bmp, .png, .jpg or .jpeg."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -116,6 +119,10 @@ TEST(GuiNewUser, TheProgramsOwnWordsFollowTheLanguage) {
         EXPECT_TRUE(w.Line().startsWith(QString::fromUtf8(c.line))) << w.Line().toStdString();
         w.Menu("Form1", "AutoThreshold1");
         EXPECT_TRUE(w.Line().startsWith(QString::fromUtf8(c.assistant))) << w.Line().toStdString();
+        w.gui.QueueAnswer(w.Path("cartoon.gif"));
+        w.Menu("Form2", "SaveEachImage1");
+        ASSERT_EQ(w.gui.boxes.size(), 3u);  // the refused open's, the assistant's and this one
+        EXPECT_EQ(w.gui.boxes[2].text, QString::fromUtf8(c.gif));
     }
     // Each of the assistant's commands is named on the status line as the other commands are
     // (capital first in English), whatever it then says (a dialog it opens is cancelled).

@@ -425,6 +425,10 @@
         <translation>無法寫入圖片（%1）</translation>
     </message>
     <message>
+        <source>Pictures cannot be saved as .%1 files; choose a name ending in %2 or %3</source>
+        <translation>圖片無法儲存為 .%1 檔案；請選擇以 %2 或 %3 結尾的檔名</translation>
+    </message>
+    <message>
         <source>Pictures cannot be saved as .%1 files; choose a name ending in %2</source>
         <translation>圖片無法儲存為 .%1 檔案；請選擇以 %2 結尾的檔名</translation>
     </message>
