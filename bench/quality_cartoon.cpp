@@ -263,7 +263,9 @@ int main(int argc, char** argv) {
                 "|---|---|---|---|---|---|---|---|---|\n");
     Goal tuned, held;
     std::map<std::string, TBitmap> sheet;
-    std::vector<TBitmap> looks;
+    // One picture of every portrait's look for each variation: all of them in one would pass the
+    // largest picture a file may hold.
+    std::map<std::string, std::vector<TBitmap>> looks;
     for (const auto& [name, photo] : Portraits()) {
         const bool isTuned = kTunedOn.count(name) > 0;
         if (!only.empty() && only != name) continue;
@@ -303,14 +305,17 @@ int main(int argc, char** argv) {
                 vcl::SavePictureFile(score, stem + ".score.png");
                 // The framed photo, the opened picture, the face and where its scores come from, twice the
                 // working size.
-                looks.push_back(quality::SideBySide({quality::Crop(p.photo, m.report.frame), m.opened, m.face, score}, 2 * qv::kWorkHeight, true, false));
-                vcl::SavePictureFile(looks.back(), stem + ".look.png");
+                std::vector<TBitmap>& these = looks[FileName(v.name)];
+                these.push_back(quality::SideBySide({quality::Crop(p.photo, m.report.frame), m.opened, m.face, score}, 2 * qv::kWorkHeight, true, false));
+                vcl::SavePictureFile(these.back(), stem + ".look.png");
             }
         }
     }
     tuned.Print("Tuned on:");
     held.Print("Held out:");
-    if (!out.empty() && !looks.empty()) vcl::SavePictureFile(quality::OneUnderAnother(looks), (out / "all.png").string());
+    std::fflush(stdout);
+    for (const auto& [variation, these] : looks)
+        vcl::SavePictureFile(quality::OneUnderAnother(these), (out / ("all-" + variation + ".png")).string());
     // The README's three portraits, in the order it names them.
     if (!docs.empty() && sheet.count("obama") && sheet.count("biden") && sheet.count("astronaut"))
         vcl::SavePictureFile(quality::OneUnderAnother({sheet["obama"], sheet["biden"], sheet["astronaut"]}),

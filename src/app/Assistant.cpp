@@ -143,7 +143,7 @@ bool Assistant::Frame(bool cleanRoad) {
     assist::FaceGeometry cropFace = frame ? face->Mapped(frame->Left, frame->Top, 1, 1) : *face;
     std::optional<assist::HeadPicture> head =
         assist::HeadOnly(frame ? assist::CropBitmap(photo, *frame) : photo, cropFace, *assist::Detector());
-    if (!head && frame) head = assist::HeadPicture{assist::CropBitmap(photo, *frame), cropFace, cropFace};
+    if (!head && frame) head = assist::HeadPicture{assist::CropBitmap(photo, *frame), cropFace, cropFace, std::nullopt};
     std::string openPath = photoPath;
     if (head) {
         openPath = HostPath(kFrameFile);

@@ -51,13 +51,18 @@ std::vector<Guess> HeadGuess(const HeadShape& head, const HeadShape& wide, int w
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             Guess& cell = g[std::size_t(y) * w + x];
-            if (head.InFaceCore(x, y)) cell = Guess::SureIn;
-            else if (head.UnderChin(x, y, 0.04) || (y > f.Chin() + 0.5 * f.ry && !head.BesideTheNeck(x, y)))
-                cell = Guess::SureOut;
+            const PointD u = head.Upright(x, y);
+            const bool crown = u.y < f.Top() - kCrownBand[0] * f.ry && u.y > f.Top() - kCrownBand[1] * f.ry &&
+                               std::abs(u.x - f.centre.x) < kCrownBand[2] * f.rx;
+            // The crown just above the forehead is head too, so the cut learns the hair's colours
+            // from it and keeps hair coloured like the background.
+            if (head.InFaceCore(x, y) || crown) cell = Guess::SureIn;
+            else if (head.UnderChin(x, y, 0.04)) cell = Guess::SureOut;
             else if (wide.InHead(x, y) || wide.BesideTheNeck(x, y)) cell = Guess::LikelyIn;
             else cell = Guess::LikelyOut;
-            // The picture's edge away from the head is background.
-            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            // The picture's edge above and beside the head is background; the bottom edge may
+            // cross long hair on the shoulders, which the colours decide.
+            const bool edge = x == 0 || y == 0 || x == w - 1;
             if (edge && cell == Guess::LikelyOut) cell = Guess::SureOut;
         }
     return g;
@@ -127,6 +132,7 @@ std::vector<std::uint8_t> HairByColour(const vcl::TBitmap& picture, const HeadSh
                                        const std::vector<std::uint8_t>& inHead) {
     const int w = picture.Width(), h = picture.Height();
     const FaceGeometry& f = head.Face();
+    const HeadShape wide(f, 1.25);
     std::vector<std::uint8_t> maybe(std::size_t(w) * std::size_t(h), 0), hair(maybe.size(), 0);
     ColourCounts crown, face;
     int crownAll = 0, crownSkin = 0;
@@ -139,10 +145,11 @@ std::vector<std::uint8_t> HairByColour(const vcl::TBitmap& picture, const HeadSh
                 face.Add(p);
                 continue;
             }
-            if (head.InFace(x, y) || (y > f.Chin() && !head.BesideTheNeck(x, y))) continue;
+            const double up = head.Upright(x, y).y;
+            if (head.InFace(x, y) || (up > f.Chin() && !wide.BesideTheNeck(x, y))) continue;
             if (!HairColoured(p)) continue;
             maybe[i] = 1;
-            if (y >= f.Top()) continue;
+            if (up >= f.Top()) continue;
             ++crownAll;
             if (skin.Like(p)) ++crownSkin;
             else crown.Add(p);
@@ -155,11 +162,12 @@ std::vector<std::uint8_t> HairByColour(const vcl::TBitmap& picture, const HeadSh
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const std::size_t i = std::size_t(y) * w + x;
-            if (!maybe[i] || (bare && y < f.Top())) continue;
+            const double up = head.Upright(x, y).y;
+            if (!maybe[i] || (bare && up < f.Top())) continue;
             const std::uint8_t* p = picture.ScanLine(y) + std::size_t(x) * 3;
             // The margin guards the face: well above the forehead (past where the detector's
             // forehead may be wrong) there is none of it to cover.
-            const double margin = y < f.Top() - kForeheadDoubt * f.ry ? 1 : kSure;
+            const double margin = up < f.Top() - kForeheadDoubt * f.ry ? 1 : kSure;
             // Beside a bare crown, the skin in shade is not hair either.
             hair[i] = crown.Near(p) > margin * face.Near(p) && !(bare && skin.LikeInShade(p));
         }
@@ -266,6 +274,8 @@ std::optional<HeadPicture> HeadOnly(const vcl::TBitmap& crop, const FaceGeometry
     const HeadShape head(f);
     const SkinColour skin(small.picture, head);
     std::vector<std::uint8_t> hair = HairByColour(small.picture, head, skin, inHead);
+    // Less than the thinnest head of hair is a shadow or a hat's dark stitching.
+    if (std::count(hair.begin(), hair.end(), 1) < kLeastHair * 3.14159265358979 * f.rx * f.ry) std::fill(hair.begin(), hair.end(), 0);
     const FaceGeometry fitted = UnderTheHair(f, hair, w, h);
     JoinedOverTheCrown(hair, inHead, f, w, h);
 

@@ -40,15 +40,15 @@ public:
         return u.y > face_.Chin() && off > face_.rx * tuning::kNeckHalfWidth && off < skullRx_;
     }
     const FaceGeometry& Face() const { return face_; }
-
-private:
     // Where a point of the picture lies on the face turned upright: a leaning head's skull,
-    // neck and hair lean with it.
+    // neck and hair lean with it, and its crown is what lies above its forehead upright.
     PointD Upright(double x, double y) const {
         if (face_.tilt == 0) return {x, y};
         const double dx = x - face_.centre.x, dy = y - face_.centre.y;
         return {face_.centre.x + dx * cos_ + dy * sin_, face_.centre.y - dx * sin_ + dy * cos_};
     }
+
+private:
     static bool Within(double x, double y, double cx, double cy, double rx, double ry) {
         if (rx <= 0 || ry <= 0) return false;
         const double dx = (x - cx) / rx, dy = (y - cy) / ry;

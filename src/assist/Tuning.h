@@ -70,6 +70,10 @@ constexpr double kSegmentPixels = 212.0 * 160.0;
 constexpr double kCutSide = 1.95;
 constexpr double kCutAbove = 1.8;
 constexpr double kCutBelowChin = 0.6;
+// Derived from the skull's shape: a band above the forehead that lies inside the skull of any
+// head (from, to above the face's top as shares of ry; half width as a share of rx), surely head
+// in the cut, whether hair, bare skin or a hat covers it.
+constexpr double kCrownBand[3] = {0.05, 0.25, 0.35};
 // Chosen: pixels of a crown to learn hair colours from (fewer say little).
 constexpr int kCrownPixels = 30;
 // Chosen: hair where its colour is at least this many times as common in the crown as in the
@@ -81,6 +85,10 @@ constexpr double kForeheadDoubt = 0.2;
 // Fitted on the tuning half: a crown this much coloured like the face in its light is bare (the
 // bald portrait 0.96; every head of hair 0.50 or less, white hair included).
 constexpr double kBareCrown = 0.8;
+// Derived: the least hair a head has, as a share of the face's area: hair cropped short still
+// covers the crown, a band about a tenth of ry deep over the forehead's width (1.4 rx), some
+// 4% of the face; below this it is a shadow or a hat's stitching.
+constexpr double kLeastHair = 0.03;
 // Chosen: a colour is of a hair's hue unless its spread of channels is over this share of its
 // brightest and its hue lies outside red to yellow.
 constexpr double kHairSaturation = 0.35;
