@@ -70,6 +70,7 @@ bool Session::CartoonUnsaved() const {
 bool Session::SaveCartoon() {
     TForm* composition = windows_.Find("Form2");
     if (!composition) return false;
+    const bool wasUnsaved = CartoonUnsaved();
     // Inside another event the observer is not told of this one: its answer and errors are
     // noted here. (Outermost, the observer notes them itself.)
     Context probe;
@@ -79,11 +80,14 @@ bool Session::SaveCartoon() {
     composition->Fire("SaveEachImage1", TEventKind::Click, args);
     probe = std::move(stack_.back());
     stack_.pop_back();
-    if (probe.error.empty() && !probe.answer.empty()) {
+    const bool written = probe.error.empty() && !probe.answer.empty();
+    if (written) {
         NoteSaved(*composition, "SaveEachImage1");
         outcome_ = Words("Saved %1 as %2", {SavedWhat(*composition, "SaveEachImage1"), Verbatim(probe.answer)});
     }
-    return !CartoonUnsaved();
+    // A cartoon left as it was is no sign of a save: only a binarised or face picture may have
+    // changed, and a cancelled dialog must not lose it. (Outermost, the noted save tells.)
+    return written || (wasUnsaved && !CartoonUnsaved());
 }
 
 void Session::NoteSaved(const TForm& form, const std::string& target) {

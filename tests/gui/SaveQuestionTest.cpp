@@ -85,6 +85,8 @@ TEST(GuiSaveQuestion, ClosingAsksOnlyWhenTheCartoonOrAWorkPictureChangedSinceIts
         {"binarised picture changed", &Closing::Binarise, {}, {QMessageBox::Cancel}, {}, true, false, false},
         {"binarised picture saved since", &Closing::Binarise, Save{"Form1", "Save1", "binary.bmp"}, {}, {}, false, true,
          false},
+        {"binarised picture changed, save, its dialog cancelled", &Closing::Binarise, {}, {QMessageBox::Save},
+         std::nullopt, true, false, false},
         {"face picture changed, the binarised saved", &Closing::DrawFace, Save{"Form1", "Save1", "binary.bmp"},
          {QMessageBox::Cancel}, {}, true, false, false},
     };
