@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "BrowLook.h"
 #include "Tuning.h"
 #include "image/Luma.h"
 
@@ -108,6 +109,9 @@ PartLook LookOfPart(const vcl::TBitmap& part) {
     look.ink = true;
     const double width = x1 - x0 + 1;
     look.tallness = (y1 - y0 + 1) / width;
+    long inked = 0;
+    for (int x = x0; x <= x1; ++x) inked += long(count[x]);
+    look.thickness = inked / width / width;
     look.main = *colours.Main();
     if (in * 20 >= long(width)) look.iris = ColorOf({int(ir / in), int(ig / in), int(ib / in)});
     // Mean height of the ink in each column: the middle third against the outer thirds, and a
@@ -158,6 +162,7 @@ FaceLook LookAtFace(const vcl::TBitmap& photo, const FaceGeometry& face) {
     // The eye search knows open eyes only: both found, they are open. A leaning face is not
     // searched and keeps them open.
     look.eyesOpen = face.eyesFound || face.tilt != 0;
+    if (const std::optional<double> c = BrowContrast(photo, face)) look.browsFaint = *c < tuning::kFaintBrows;
     // The iris: the darker half of a small square round each eye, its very darkest left out.
     std::vector<std::pair<int, Rgb>> dark;
     const int r = std::max(1, int(face.box.w * 0.05));
@@ -200,8 +205,16 @@ int ChooseEyes(const std::vector<PartLook>& parts, std::optional<vcl::TColor> ir
     });
 }
 
-int ChooseBrows(const std::vector<PartLook>& parts) {
-    return Least(parts, [](const PartLook& p) { return std::abs(p.slant) + std::abs(p.curve); });
+int ChooseBrows(const std::vector<PartLook>& parts, std::optional<bool> faint) {
+    double heaviest = 0;
+    for (const PartLook& p : parts) heaviest = std::max(heaviest, p.ink ? p.thickness : 0.0);
+    return Least(parts, [&](const PartLook& p) {
+        const double level = std::abs(p.slant) + std::abs(p.curve);
+        if (!faint || heaviest <= 0) return level;
+        // Thickness weighs about as much as a slant of one in four: a faint brow drawn bold
+        // shows as much as a brow a little raised.
+        return level + (*faint ? 1 : -1) * p.thickness / heaviest;
+    });
 }
 
 int ChooseBody(const std::vector<PartLook>& parts, std::optional<vcl::TColor> clothing) {
@@ -238,7 +251,7 @@ std::optional<PartChoice> ChooseByLook(PartKind kind, const std::vector<std::str
     int chosen = -1;
     switch (kind) {
         case PartKind::Eye: chosen = ChooseEyes(looks, look.iris, look.eyesOpen); break;
-        case PartKind::Brow: chosen = ChooseBrows(looks); break;
+        case PartKind::Brow: chosen = ChooseBrows(looks, look.browsFaint); break;
         case PartKind::Mouth: chosen = ChooseMouth(looks, look.smiling); break;
         case PartKind::Body: chosen = ChooseBody(looks, look.clothing); break;
     }

@@ -17,6 +17,7 @@ struct PartLook {
     double curve = 0;      // how far the middle of the ink lies below its two ends (a smile > 0)
     double slant = 0;      // how far the ink's right end lies above its left end
     double tallness = 0;   // ink height over ink width
+    double thickness = 0;  // the mean height of the ink in its columns, over its width
     vcl::TColor main = 0;  // the most common ink colour
     std::optional<vcl::TColor> iris;  // the mean of its coloured ink (neither dark nor pale grey)
     bool lidded = false;   // a dark band across the middle of the ink: an eye half shut
@@ -29,6 +30,7 @@ PartBox BoxOfPart(const vcl::TBitmap& part);
 struct FaceLook {
     bool smiling = false;
     bool eyesOpen = true;                 // as far as the photo tells
+    std::optional<bool> browsFaint;       // the brows stand out little from the skin
     std::optional<vcl::TColor> iris;      // the darker half of the eyes
     std::optional<vcl::TColor> clothing;  // the most common colour under the chin
 };
@@ -40,7 +42,9 @@ int ChooseMouth(const std::vector<PartLook>& parts, bool smiling);  // curved up
 // Open eyes: an iris and no lid, its colour nearest the photo's; shut or narrowed eyes: a lidded
 // part, else one without an iris.
 int ChooseEyes(const std::vector<PartLook>& parts, std::optional<vcl::TColor> iris, bool open = true);
-int ChooseBrows(const std::vector<PartLook>& parts);  // the most level: a face at rest
+// The most level (a face at rest); among level ones, the thinnest for faint brows and the
+// heaviest for the others.
+int ChooseBrows(const std::vector<PartLook>& parts, std::optional<bool> faint = std::nullopt);
 int ChooseBody(const std::vector<PartLook>& parts, std::optional<vcl::TColor> clothing);
 
 // The part that is the chosen one mirrored left to right (its twin for the other side), or -1.

@@ -110,6 +110,14 @@ constexpr double kHairFit = 0.12, kSomeFit = 0.02, kMostlyInHead = 0.85;
 // --- Parts (shares of the face box) ----------------------------------------------------------
 // Chosen: a brow sits about an eighth of the face box above its eye.
 constexpr double kBrowLift = 0.12;
+// Chosen: where a brow is looked for above its eye (shares of the face box): half the band's
+// width, and its bottom and top above the eye's centre (clear of the upper lid, short of the
+// forehead's middle).
+constexpr double kBrowBand[3] = {0.13, 0.07, 0.25};
+// Fitted on the tuning half: brows that stand out from the skin by less than this share of its
+// light are faint and drawn thin (light red, white and a toddler's brows 0.30 to 0.47; dark
+// heavy brows 0.59 to 0.73).
+constexpr double kFaintBrows = 0.5;
 // Chosen: an eye part is lidded when a dark row crosses this share of its ink's width.
 constexpr double kLidShare = 0.8;
 

@@ -47,7 +47,9 @@ std::string CartoonReportJson(const AssistReport& r, long long ms) {
             return std::string(hex);
         };
         j << "  \"chosen_by\": {\"smiling\": " << (r.look->smiling ? "true" : "false")
-          << ", \"eyes_open\": " << (r.look->eyesOpen ? "true" : "false") << ", \"iris\": " << colour(r.look->iris)
+          << ", \"eyes_open\": " << (r.look->eyesOpen ? "true" : "false")
+          << ", \"brows_faint\": " << (!r.look->browsFaint ? "null" : *r.look->browsFaint ? "true" : "false")
+          << ", \"iris\": " << colour(r.look->iris)
           << ", \"clothing\": " << colour(r.look->clothing) << "},\n";
     }
     j << "  \"ms\": " << ms << "\n}\n";

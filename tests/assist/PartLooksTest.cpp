@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "assist/BrowLook.h"
 #include "assist/PartLooks.h"
 
 namespace qv::test {
@@ -123,6 +124,70 @@ TEST(PartLooks, EyesBrowsAndBodyByWhatThePhotoShows) {
     EXPECT_EQ(assist::ChooseBody(bodies, vcl::RGBColor(20, 25, 60)), 1);
     EXPECT_EQ(assist::ChooseBody(bodies, vcl::RGBColor(160, 40, 50)), 0);
     EXPECT_EQ(assist::ChooseBody(bodies, std::nullopt), -1);  // no clothing seen: no body
+}
+
+// A flat stroke `thick` pixels thick: a brow drawn heavy or thin.
+std::function<bool(int, int)> FlatStroke(int thick) {
+    return [thick](int x, int y) { return x >= 4 && x <= 35 && y >= 12 && y < 12 + thick; };
+}
+
+TEST(PartLooks, FaintBrowsDrawnThinDarkOnesHeavyAndLevelAlways) {
+    const auto gallery = Looks({Part(kRising), Part(FlatStroke(6)), Part(FlatStroke(2)), Part(FlatStroke(4))});
+    struct Case {
+        const char* name;
+        std::optional<bool> faint;
+        int chosen;
+    };
+    const std::vector<Case> cases{
+        {"faint: the thinnest level brow", true, 2},
+        {"dark: the heaviest level brow", false, 1},
+        // Unknown: the most level; of equals, the first.
+        {"not seen", std::nullopt, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(assist::ChooseBrows(gallery, c.faint), c.chosen);
+    }
+}
+
+// A face of even skin with a brow of the given luma in the band above each eye.
+vcl::TBitmap FaceWithBrows(int skin, int brow, assist::FaceGeometry& face) {
+    face.box = {20, 20, 100, 100};
+    face.leftEye = {50, 60}, face.rightEye = {90, 60};
+    vcl::TBitmap photo(140, 140);
+    for (int y = 0; y < 140; ++y)
+        for (int x = 0; x < 140; ++x) {
+            const bool inBrow = y >= 40 && y < 46 && ((x >= 40 && x <= 60) || (x >= 80 && x <= 100));
+            const int l = inBrow ? brow : skin;
+            photo.SetPixel(x, y, vcl::RGBColor(std::uint8_t(l), std::uint8_t(l), std::uint8_t(l)));
+        }
+    return photo;
+}
+
+TEST(BrowContrast, HowMuchTheBrowsStandOutFromTheSkin) {
+    struct Case {
+        const char* name;
+        int skin, brow;
+        double contrast;
+    };
+    const std::vector<Case> cases{
+        {"black brows on light skin", 200, 40, 0.8},
+        {"light brows", 200, 150, 0.25},
+        {"no brow to be seen", 180, 180, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        assist::FaceGeometry face;
+        const vcl::TBitmap photo = FaceWithBrows(c.skin, c.brow, face);
+        const std::optional<double> contrast = assist::BrowContrast(photo, face);
+        ASSERT_TRUE(contrast);
+        EXPECT_NEAR(*contrast, c.contrast, 0.01);
+    }
+    // A leaning head's bands lie across its brows: nothing is said.
+    assist::FaceGeometry leaning;
+    const vcl::TBitmap photo = FaceWithBrows(200, 40, leaning);
+    leaning.tilt = 15;
+    EXPECT_FALSE(assist::BrowContrast(photo, leaning));
 }
 
 // An eye half shut: the round eye with a dark lid across its middle.

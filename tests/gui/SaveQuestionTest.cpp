@@ -108,7 +108,9 @@ TEST(GuiSaveQuestion, ClosingAsksOnlyWhenTheCartoonOrAWorkPictureChangedSinceIts
             EXPECT_EQ(t.Questions(), c.asked ? 1u : 0u);
             EXPECT_EQ(vcl::Application().Terminated(), c.ends);
             EXPECT_EQ(t.gui.Ws().Terminated(), c.ends);
-            if (!c.ends) EXPECT_TRUE(t.gui.Window("Form1").isVisible());
+            if (!c.ends) {
+                EXPECT_TRUE(t.gui.Window("Form1").isVisible());
+            }
             EXPECT_EQ(std::filesystem::exists(t.Path("cartoon.bmp")), c.written);
         }
     }
