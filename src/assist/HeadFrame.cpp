@@ -43,20 +43,24 @@ Small Shrunk(const vcl::TBitmap& crop, double pixels) {
     return out;
 }
 
+// The band just above the forehead that lies inside the skull of any head.
+bool InCrownBand(const HeadShape& head, double x, double y) {
+    const FaceGeometry& f = head.Face();
+    const PointD u = head.Upright(x, y);
+    return u.y < f.Top() - kCrownBand[0] * f.ry && u.y > f.Top() - kCrownBand[1] * f.ry &&
+           std::abs(u.x - f.centre.x) < kCrownBand[2] * f.rx;
+}
+
 // The head against everything else: the middle of the face surely in, the neck and clothing
 // under the chin and the far surroundings surely out, the head's shape likely in.
 std::vector<Guess> HeadGuess(const HeadShape& head, const HeadShape& wide, int w, int h) {
     std::vector<Guess> g(std::size_t(w) * std::size_t(h), Guess::SureOut);
-    const FaceGeometry& f = head.Face();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             Guess& cell = g[std::size_t(y) * w + x];
-            const PointD u = head.Upright(x, y);
-            const bool crown = u.y < f.Top() - kCrownBand[0] * f.ry && u.y > f.Top() - kCrownBand[1] * f.ry &&
-                               std::abs(u.x - f.centre.x) < kCrownBand[2] * f.rx;
             // The crown just above the forehead is head too, so the cut learns the hair's colours
             // from it and keeps hair coloured like the background.
-            if (head.InFaceCore(x, y) || crown) cell = Guess::SureIn;
+            if (head.InFaceCore(x, y) || InCrownBand(head, x, y)) cell = Guess::SureIn;
             else if (head.UnderChin(x, y, 0.04)) cell = Guess::SureOut;
             else if (wide.InHead(x, y) || wide.BesideTheNeck(x, y)) cell = Guess::LikelyIn;
             else cell = Guess::LikelyOut;
