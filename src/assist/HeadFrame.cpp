@@ -43,14 +43,6 @@ Small Shrunk(const vcl::TBitmap& crop, double pixels) {
     return out;
 }
 
-// The band just above the forehead that lies inside the skull of any head.
-bool InCrownBand(const HeadShape& head, double x, double y) {
-    const FaceGeometry& f = head.Face();
-    const PointD u = head.Upright(x, y);
-    return u.y < f.Top() - kCrownBand[0] * f.ry && u.y > f.Top() - kCrownBand[1] * f.ry &&
-           std::abs(u.x - f.centre.x) < kCrownBand[2] * f.rx;
-}
-
 // The head against everything else: the middle of the face surely in, the neck and clothing
 // under the chin and the far surroundings surely out, the head's shape likely in.
 std::vector<Guess> HeadGuess(const HeadShape& head, const HeadShape& wide, int w, int h) {
@@ -58,9 +50,7 @@ std::vector<Guess> HeadGuess(const HeadShape& head, const HeadShape& wide, int w
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             Guess& cell = g[std::size_t(y) * w + x];
-            // The crown just above the forehead is head too, so the cut learns the hair's colours
-            // from it and keeps hair coloured like the background.
-            if (head.InFaceCore(x, y) || InCrownBand(head, x, y)) cell = Guess::SureIn;
+            if (head.InFaceCore(x, y)) cell = Guess::SureIn;
             else if (head.UnderChin(x, y, 0.04)) cell = Guess::SureOut;
             else if (wide.InHead(x, y) || wide.BesideTheNeck(x, y)) cell = Guess::LikelyIn;
             else cell = Guess::LikelyOut;
@@ -172,8 +162,10 @@ std::vector<std::uint8_t> HairByColour(const vcl::TBitmap& picture, const HeadSh
             // The margin guards the face: well above the forehead (past where the detector's
             // forehead may be wrong) there is none of it to cover.
             const double margin = up < f.Top() - kForeheadDoubt * f.ry ? 1 : kSure;
-            // Beside a bare crown, the skin in shade is not hair either.
-            hair[i] = crown.Near(p) > margin * face.Near(p) && !(bare && skin.LikeInShade(p));
+            // Beside the face the face's own colour is never hair, however its counts fall; beside
+            // a bare crown the skin in shade is not hair either.
+            const bool nearFace = up >= f.Top() - kForeheadDoubt * f.ry;
+            hair[i] = crown.Near(p) > margin * face.Near(p) && !(nearFace && skin.Like(p)) && !(bare && skin.LikeInShade(p));
         }
     std::vector<std::uint8_t> out = hair;
     for (int y = 1; y + 1 < h; ++y)

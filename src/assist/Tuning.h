@@ -70,10 +70,6 @@ constexpr double kSegmentPixels = 212.0 * 160.0;
 constexpr double kCutSide = 1.95;
 constexpr double kCutAbove = 1.8;
 constexpr double kCutBelowChin = 0.6;
-// Derived from the skull's shape: a band above the forehead that lies inside the skull of any
-// head (from, to above the face's top as shares of ry; half width as a share of rx), surely head
-// in the cut, whether hair, bare skin or a hat covers it.
-constexpr double kCrownBand[3] = {0.05, 0.25, 0.35};
 // Chosen: pixels of a crown to learn hair colours from (fewer say little).
 constexpr int kCrownPixels = 30;
 // Chosen: hair where its colour is at least this many times as common in the crown as in the
