@@ -1,19 +1,10 @@
 #include "LumaPlane.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "image/Luma.h"
 
 namespace qv {
-
-int QuickLuma(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    constexpr double kMargin = 1e-9;
-    const double sum = (0.299 * r + 0.587 * g) + 0.114 * b;
-    const double whole = std::floor(sum);
-    if (sum - whole > kMargin && whole + 1 - sum > kMargin) return int(whole);
-    return Luma(r, g, b);
-}
 
 const std::uint8_t* LumaPlane::For(const vcl::TBitmap& source, int width, int height) {
     const std::uint64_t stamp = source.PixelStamp();

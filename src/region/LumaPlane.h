@@ -6,12 +6,6 @@
 
 namespace qv {
 
-// The integer luma of one channel triple, exactly Luma(r, g, b), mostly in double precision:
-// the double sum lies within 1e-12 of the extended one, so wherever it is further than a margin
-// from a whole number its floor is the same; only sums that close (exact grays, for instance)
-// take the extended sum.
-int QuickLuma(std::uint8_t r, std::uint8_t g, std::uint8_t b);
-
 // The integer luma of every pixel the binarisation looks at, kept for the picture it came from:
 // a pixel turns white exactly when its luma exceeds the threshold, so moving the threshold only
 // compares bytes. Pixels beyond the picture (a width x height larger than it) count as white,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image/SharedState.h"
+#include "image/WorkFiles.h"
 #include "platform/ByteStream.h"
 
 namespace qv {
@@ -13,7 +14,7 @@ namespace qv {
 // only for the 212 x 160, 24-bit picture the threshold writes: a 54-byte header, then 160 rows
 // of 636 bytes, bottom row first.
 inline constexpr int kRawHeaderBytes = 54;
-inline constexpr std::int64_t kRawFileBytes = 54 + 212 * 160 * 3;  // 101,814
+inline constexpr std::int64_t kRawFileBytes = kRawHeaderBytes + std::int64_t(kWorkWidth) * kWorkHeight * 3;  // 101,814
 
 using RawHeader = std::array<std::uint8_t, kRawHeaderBytes>;
 

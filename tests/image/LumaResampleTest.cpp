@@ -18,6 +18,17 @@ TEST(Luma, MatchesTheExtendedPrecisionTable) {
     for (int v = 1; v < 256; ++v) EXPECT_EQ(qv::Luma(v, v, v), v - 1) << v;
 }
 
+TEST(QuickLuma, EqualsTheLumaOnEveryColour) {
+    long mismatches = 0;
+    for (int r = 0; r < 256; ++r)
+        for (int g = 0; g < 256; ++g)
+            for (int b = 0; b < 256; ++b) {
+                const auto R = std::uint8_t(r), G = std::uint8_t(g), B = std::uint8_t(b);
+                mismatches += qv::QuickLuma(R, G, B) != qv::Luma(R, G, B);
+            }
+    EXPECT_EQ(mismatches, 0);
+}
+
 namespace {
 TBitmap Noise(int w, int h) {
     return qv::test::MakeBitmap(w, h, [](int x, int y) {

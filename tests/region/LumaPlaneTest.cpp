@@ -13,17 +13,6 @@ using namespace vcl;
 
 namespace {
 
-TEST(QuickLuma, EqualsTheLumaOnEveryColour) {
-    long mismatches = 0;
-    for (int r = 0; r < 256; ++r)
-        for (int g = 0; g < 256; ++g)
-            for (int b = 0; b < 256; ++b) {
-                const auto R = std::uint8_t(r), G = std::uint8_t(g), B = std::uint8_t(b);
-                mismatches += qv::QuickLuma(R, G, B) != qv::Luma(R, G, B);
-            }
-    EXPECT_EQ(mismatches, 0);
-}
-
 // What the plane must hold for a picture seen as width x height: the luma of each pixel, and
 // white's beyond the picture.
 std::vector<std::uint8_t> Expected(const TBitmap& b, int width, int height) {
