@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Flood.h"
+#include "image/Median.h"
 
 namespace qv::assist {
 
@@ -18,11 +19,9 @@ void Channels(const std::uint8_t* p, int v[3]) {
 
 // The median of the values and the median of their distances from it.
 void Spread(std::vector<int>& v, int& median, int& spread) {
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    median = v[v.size() / 2];
+    median = Median(v);
     for (int& x : v) x = std::abs(x - median);
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    spread = v[v.size() / 2];
+    spread = Median(v);
 }
 
 }  // namespace
@@ -92,13 +91,9 @@ FaceGeometry SkinWide(const FaceGeometry& f, const vcl::TBitmap& picture, const 
         middles.push_back((ends[0] + ends[1] + 1) / 2.0);
     }
     if (halves.size() < 3) return f;
-    auto median = [](std::vector<double>& v) {
-        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
     FaceGeometry g = f;
-    g.rx = std::clamp(median(halves), 0.9 * f.rx, 1.3 * f.rx);
-    g.centre.x = std::clamp(median(middles), f.centre.x - 0.2 * f.rx, f.centre.x + 0.2 * f.rx);
+    g.rx = std::clamp(Median(halves), 0.9 * f.rx, 1.3 * f.rx);
+    g.centre.x = std::clamp(Median(middles), f.centre.x - 0.2 * f.rx, f.centre.x + 0.2 * f.rx);
     return g;
 }
 
