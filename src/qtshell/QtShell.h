@@ -11,8 +11,9 @@ namespace qv {
 class FormWindow;
 
 // The real windows of a window set: one FormWindow per form. Every event a widget receives
-// goes through Dispatch, which runs it against the models and then brings the widgets up to
-// date with what the handlers changed.
+// goes through Dispatch (a new value or text set on a model) or Fire (a click, an Enter, a
+// scroll bar thumb's press and release, fired by name through the form's routing table), each
+// of which then brings the widgets up to date with what the handlers changed.
 class QtShell {
 public:
     explicit QtShell(const std::vector<vcl::TForm*>& forms);
