@@ -79,7 +79,9 @@ TEST(GuiDialogStart, ARecordingNamedWithoutAnExtensionGetsTheChosenFiltersOne) {
         s.Window("Form1").MenuAction("StopRecording1")->trigger();
         typist.stop();
         EXPECT_TRUE(std::filesystem::exists(s.Root().Path() / c.written));
-        if (std::string(c.written) != c.typed) EXPECT_FALSE(std::filesystem::exists(s.Root().Path() / c.typed));
+        if (std::string(c.written) != c.typed) {
+            EXPECT_FALSE(std::filesystem::exists(s.Root().Path() / c.typed));
+        }
     }
     EXPECT_TRUE(s.boxes.empty());
 }

@@ -113,7 +113,9 @@ TEST_F(UndoFixture, RegionGrowThatFindsNothingAndSavesSaySo) {
         SCOPED_TRACE(c.lines);
         ASSERT_EQ(Run(c.lines), 0) << Messages();
         EXPECT_EQ(session->Outcome(), c.outcome);
-        if (c.hint) EXPECT_EQ(session->Hint(), c.hint);
+        if (c.hint) {
+            EXPECT_EQ(session->Hint(), c.hint);
+        }
     }
     EXPECT_TRUE(std::filesystem::exists(root.Path() / "bin.bmp"));
 }
