@@ -9,6 +9,7 @@
 #include "Rules.h"
 #include "Tuning.h"
 #include "image/Luma.h"
+#include "image/Median.h"
 
 namespace qv::assist {
 
@@ -233,8 +234,7 @@ FaceGeometry UnderTheHair(const FaceGeometry& f, const std::vector<std::uint8_t>
                 break;
             }
     if (lines.empty() || lines.size() * 3 < std::size_t(x1 - x0 + 1)) return f;
-    std::nth_element(lines.begin(), lines.begin() + std::ptrdiff_t(lines.size() / 2), lines.end());
-    const double top = std::clamp(double(lines[lines.size() / 2]), f.Top() - 0.2 * f.ry, f.Top() + 0.3 * f.ry);
+    const double top = std::clamp(double(Median(lines)), f.Top() - 0.2 * f.ry, f.Top() + 0.3 * f.ry);
     FaceGeometry g = f;
     g.centre.y = (top + f.Chin()) / 2;
     g.ry = (f.Chin() - top) / 2;
