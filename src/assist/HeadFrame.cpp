@@ -8,6 +8,7 @@
 #include "HeadShape.h"
 #include "Rules.h"
 #include "Tuning.h"
+#include "image/ColourHistogram.h"
 #include "image/Luma.h"
 #include "image/Median.h"
 
@@ -87,24 +88,20 @@ std::vector<std::uint8_t> HeadCut(const vcl::TBitmap& picture, const FaceGeometr
 // often a colour, or one close to it, occurs in a part of the picture.
 class ColourCounts {
 public:
-    void Add(const std::uint8_t* p) { ++cells_[Cell(p[0] / 32, p[1] / 32, p[2] / 32)], ++n_; }
-    int Size() const { return n_; }
+    void Add(const std::uint8_t* p) { counts_.Add(p[2], p[1], p[0]); }
+    long Size() const { return counts_.Total(); }
     // Share of the counted pixels near the colour; the colour's own cell counts twice.
     double Near(const std::uint8_t* p) const {
-        const int b = p[0] / 32, g = p[1] / 32, r = p[2] / 32;
-        double v = cells_[Cell(b, g, r)];
+        const int b = counts_.CellOf(p[0]), g = counts_.CellOf(p[1]), r = counts_.CellOf(p[2]);
+        double v = double(counts_.Count(r, g, b));
         for (int db = -1; db <= 1; ++db)
             for (int dg = -1; dg <= 1; ++dg)
-                for (int dr = -1; dr <= 1; ++dr)
-                    if (b + db >= 0 && b + db < 8 && g + dg >= 0 && g + dg < 8 && r + dr >= 0 && r + dr < 8)
-                        v += cells_[Cell(b + db, g + dg, r + dr)];
-        return n_ ? v / n_ : 0;
+                for (int dr = -1; dr <= 1; ++dr) v += double(counts_.Count(r + dr, g + dg, b + db));
+        return counts_.Total() ? v / double(counts_.Total()) : 0;
     }
 
 private:
-    static int Cell(int b, int g, int r) { return (b * 8 + g) * 8 + r; }
-    std::array<int, 512> cells_{};
-    int n_ = 0;
+    ColourHistogram counts_{32};
 };
 
 // Coloured as hair can be: unsaturated (black, grey, white, dull brown) or of the hues natural and
