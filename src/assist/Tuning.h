@@ -9,6 +9,8 @@
 //            "tuned" (those three, asian-woman-long-straight, black-elderly-woman-curly,
 //            young-man-red-hair, man-bald, woman-knit-hat, asian-toddler-bob). The other nine
 //            were held out and only measured.
+#include "image/WorkFiles.h"
+
 namespace qv::assist::tuning {
 
 // --- The face in a detector's box (shares of the box) -----------------------------------------
@@ -64,7 +66,7 @@ constexpr double kWholeShare = 0.9;
 
 // --- The head cut and its hair ----------------------------------------------------------------
 // Derived: the head is cut on a copy of about the working picture's area (212 x 160 pixels).
-constexpr double kSegmentPixels = 212.0 * 160.0;
+constexpr double kSegmentPixels = double(kWorkWidth) * kWorkHeight;
 // Derived from the widest first guess of the head (the skull a quarter wider reaches 1.7 rx
 // beside and 1.6 ry above the face's centre), with a margin of background (shares of rx, ry).
 constexpr double kCutSide = 1.95;
