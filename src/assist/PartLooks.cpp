@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <map>
 
 #include "BrowLook.h"
 #include "Tuning.h"
+#include "image/ColourHistogram.h"
 #include "image/Luma.h"
 
 namespace qv::assist {
@@ -27,25 +27,10 @@ vcl::TColor ColorOf(Rgb c) { return vcl::RGBColor(std::uint8_t(c.r), std::uint8_
 
 // The most common colour of the pixels, counted in bins of 16 levels a channel, as the mean
 // of that bin's pixels.
-class ColourCount {
-public:
-    void Add(Rgb c) {
-        Bin& b = bins_[(c.r / 16) * 256 + (c.g / 16) * 16 + c.b / 16];
-        ++b.n, b.r += c.r, b.g += c.g, b.b += c.b;
-    }
-    std::optional<vcl::TColor> Main() const {
-        const Bin* best = nullptr;
-        for (const auto& [key, bin] : bins_)
-            if (!best || bin.n > best->n) best = &bin;
-        if (!best) return std::nullopt;
-        return ColorOf({int(best->r / best->n), int(best->g / best->n), int(best->b / best->n)});
-    }
-
-private:
-    struct Bin {
-        long n = 0, r = 0, g = 0, b = 0;
-    };
-    std::map<int, Bin> bins_;
+struct ColourCount {
+    ColourHistogram bins{16};
+    void Add(Rgb c) { bins.Add(std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b)); }
+    std::optional<vcl::TColor> Main() const { return bins.MostCommon(); }
 };
 
 // Coloured: neither near black, near white nor grey.
