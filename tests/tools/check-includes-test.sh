@@ -46,18 +46,8 @@ cases=(
 "an include whose link sits in a multi-line call|sed -i 's/PUBLIC qv_platform/PUBLIC/' CMakeLists.txt|src/session includes src/platform but does not link it"
 )
 
-for entry in "${cases[@]}"; do
-    IFS='|' read -r name breakage expected <<<"$entry"
-    tree="$work/case"
-    rm -rf "$tree"
-    make_tree "$tree"
-    (cd "$tree" && eval "$breakage")
-    if out=$(bash "$checker" "$tree" 2>&1); then
-        fail "$name: the check passed"
-    elif ! grep -qxF -- "$expected" <<<"$out"; then
-        fail "$name: expected \"$expected\", got: $out"
-    fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/refuse-each.sh"
+refuse_each
 
 ((failures == 0)) && echo "all ${#cases[@]} broken trees refused, the plain one passed"
 exit $((failures > 0))

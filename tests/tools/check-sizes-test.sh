@@ -41,18 +41,8 @@ cases=(
 "a header of 451 lines|cp src/cli/Notes.cpp src/image/Big.h && echo '// one more' >>src/image/Big.h|src/image/Big.h: 451 lines (at most 450)"
 )
 
-for entry in "${cases[@]}"; do
-    IFS='|' read -r name breakage expected <<<"$entry"
-    tree="$work/case"
-    rm -rf "$tree"
-    make_tree "$tree"
-    (cd "$tree" && eval "$breakage")
-    if out=$(bash "$checker" "$tree" 2>&1); then
-        fail "$name: the check passed"
-    elif ! grep -qxF -- "$expected" <<<"$out"; then
-        fail "$name: expected \"$expected\", got: $out"
-    fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/refuse-each.sh"
+refuse_each
 
 ((failures == 0)) && echo "all ${#cases[@]} oversized trees refused, the plain one passed"
 exit $((failures > 0))
