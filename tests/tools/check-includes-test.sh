@@ -25,12 +25,6 @@ EOF
     printf '#include <image/Luma.h>\n#  include "platform/Color.h"\n' >"$t/src/session/Session.cpp"
 }
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-make_tree "$work/plain"
-if ! out=$(bash "$checker" "$work/plain" 2>&1); then fail "the tree as it stands: $out"; fi
-
 # name | what breaks it | a line the check must print
 cases=(
 "angle-bracket include from a lower floor|printf '#include <session/Session.h>\n' >>src/platform/Color.h|src/platform/Color.h:3: includes session/Session.h: session is above platform"
@@ -47,7 +41,4 @@ cases=(
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/refuse-each.sh"
-refuse_each
-
-((failures == 0)) && echo "all ${#cases[@]} broken trees refused, the plain one passed"
-exit $((failures > 0))
+check_trees "broken trees"

@@ -25,12 +25,6 @@ make_tree() {
     for ((i = 0; i < 450; i++)); do echo "// $i"; done >"$t/src/cli/Notes.cpp"
 }
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-make_tree "$work/plain"
-if ! out=$(bash "$checker" "$work/plain" 2>&1); then fail "the tree as it stands: $out"; fi
-
 # name | what breaks it | a line the check must print
 cases=(
 "a function of 81 lines|sed -i '2i\\    x += 1;' src/image/Resample.cpp|src/image/Resample.cpp:1: function Resample is 81 lines (at most 80)"
@@ -42,7 +36,4 @@ cases=(
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/refuse-each.sh"
-refuse_each
-
-((failures == 0)) && echo "all ${#cases[@]} oversized trees refused, the plain one passed"
-exit $((failures > 0))
+check_trees "oversized trees"

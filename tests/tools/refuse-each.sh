@@ -1,8 +1,14 @@
-# Sourced by the tests of the tree checks. Each entry of the array `cases` is
-# "name|commands that break a fresh tree|a line the check must print"; every broken tree must
-# make "$checker" fail and print that line. Uses the caller's make_tree, fail and $work.
-refuse_each() {
-    local entry name breakage expected out tree="$work/case"
+# Sourced by the tests of the tree checks, after they define make_tree, $checker, $work and the
+# array `cases`, each entry "name|commands that break a fresh tree|a line the check must print".
+# check_trees WHAT: the fresh tree must pass "$checker"; every broken one must fail it and print
+# its line. Says what was refused (WHAT names the broken trees) and returns 1 on any failure.
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+check_trees() {
+    local what=$1 entry name breakage expected out tree="$work/case"
+    make_tree "$work/plain"
+    if ! out=$(bash "$checker" "$work/plain" 2>&1); then fail "the tree as it stands: $out"; fi
     for entry in "${cases[@]}"; do
         IFS='|' read -r name breakage expected <<<"$entry"
         rm -rf "$tree"
@@ -14,4 +20,6 @@ refuse_each() {
             fail "$name: expected \"$expected\", got: $out"
         fi
     done
+    ((failures == 0)) && echo "all ${#cases[@]} $what refused, the plain one passed"
+    ((failures == 0))
 }
