@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "SampleRoot.h"
 #include "TestSupport.h"
 
 namespace qv::test {
@@ -26,12 +27,6 @@ namespace fs = std::filesystem;
 std::string Bytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::set<std::string> Names(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-    return names;
 }
 
 // Width and height from a BMP or PNG header.
@@ -58,12 +53,7 @@ protected:
 #endif
         const fs::path sample = fs::path(QUORVALE_ASSETS) / "sample" / "face.bmp";
         if (!fs::exists(sample)) GTEST_SKIP() << "the sample photo is not here";
-        // The galleries of the data root hold the sample parts.
-        for (const char* g : {"eye", "eyebrow", "mouth", "body"}) {
-            fs::create_directories(root.Path() / "D" / g);
-            for (const auto& e : fs::directory_iterator(fs::path(QUORVALE_ASSETS) / "parts" / g))
-                fs::copy_file(e.path(), root.Path() / "D" / g / e.path().filename());
-        }
+        CopySampleGalleries(root.Path());
         photos = root.Path() / "photos";
         fs::create_directories(photos);
         // Three photos: the sample, its mirror image, and the sample off to the right of a wider canvas.

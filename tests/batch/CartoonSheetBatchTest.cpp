@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "SampleRoot.h"
 #include "SheetFixtures.h"
 #include "TestSupport.h"
 #include "platform/Picture.h"
@@ -17,23 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Names(const fs::path& folder) {
-    std::set<std::string> names;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec)) names.insert(e.path().filename().string());
-    return names;
-}
-
 class CartoonSheet : public ::testing::Test {
 protected:
     void SetUp() override {
         const fs::path sample = fs::path(QUORVALE_ASSETS) / "sample" / "face.bmp";
         if (!fs::exists(sample)) GTEST_SKIP() << "the sample photo is not here";
-        for (const char* g : {"eye", "eyebrow", "mouth", "body"}) {
-            fs::create_directories(root.Path() / "D" / g);
-            for (const auto& e : fs::directory_iterator(fs::path(QUORVALE_ASSETS) / "parts" / g))
-                fs::copy_file(e.path(), root.Path() / "D" / g / e.path().filename());
-        }
+        CopySampleGalleries(root.Path());
         fs::create_directories(root.Path() / "photos");
         fs::copy_file(sample, root.Path() / "photos" / "a.bmp");
         fs::copy_file(sample, root.Path() / "photos" / "b.bmp");

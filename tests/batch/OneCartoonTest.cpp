@@ -5,6 +5,7 @@
 #include <set>
 
 #include "AssistSupport.h"
+#include "SampleRoot.h"
 #include "batch/OneCartoon.h"
 #include "platform/ByteStream.h"
 
@@ -13,20 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Names(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-    return names;
-}
-
 class OneCartoon : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* g : {"eye", "eyebrow", "mouth", "body"}) {
-            fs::create_directories(root.Path() / "D" / g);
-            for (const auto& e : fs::directory_iterator(fs::path(QUORVALE_ASSETS) / "parts" / g))
-                fs::copy_file(e.path(), root.Path() / "D" / g / e.path().filename());
-        }
+        CopySampleGalleries(root.Path());
         WriteBmp(DrawPortrait(640, 480, {350, 230, 32, 42}), (root.Path() / "p.bmp").string());
         job.photo = (root.Path() / "p.bmp").string();
         job.dataRoot = root.Path().string();
