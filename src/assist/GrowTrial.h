@@ -16,16 +16,19 @@ struct TwoLevel {
     bool Black(int x, int y) const { return black[std::size_t(y) * std::size_t(w) + std::size_t(x)] != 0; }
 };
 
-// What Region Grow would make of a seed: the seed and the 4-connected black area it starts,
-// smoothed as the grow smooths it (5 x 5 erosion and dilation against the white, the two
-// outer rows and columns left alone). One byte a pixel, 1 in the region.
+// What Region Grow makes of a seed, grown by its own core (GrowRegion) on the picture as the
+// binarisation file gives it back: the seed and the 4-connected black area it starts, smoothed
+// (5 x 5 erosion and dilation against the white, the two outer rows and columns left alone).
+// One byte a pixel, 1 in the region. Region Grow reads only a picture of the working size
+// (kWorkWidth x kWorkHeight): for another size, no region.
 std::vector<std::uint8_t> SimulateGrow(const TwoLevel& picture, int seedX, int seedY);
 
 // The seed whose grown region best fits the head's hair zone (intersection over union, the
 // fit), tried on each black area that reaches into the zone. A region that takes in the
 // bottom-left pixel is never chosen (the face-with-hair step takes that pixel's colour as
 // transparent and would cover the face in white), nor one that takes in a quarter of the
-// middle of the face (the face, not its hair). Nothing when no area reaches the zone.
+// middle of the face (the face, not its hair). Nothing when no area reaches the zone, and for a
+// picture not of the working size, which Region Grow cannot read.
 struct HairTrial {
     int x = 0, y = 0;
     double fit = 0;

@@ -50,10 +50,10 @@ void CheckSeedInGrid(Seed seed) {
         throw vcl::EPlatformError(SeedOutsideGridMessage(seed.x, seed.y));
 }
 
-void GrowRegion(Seed seed, int maskWidth, int maskHeight, Grid& region, Grid& scratch) {
+ColumnSpan GrowRegion(Seed seed, int maskWidth, int maskHeight, Grid& region, Grid& scratch) {
     CheckSeedInGrid(seed);
-    SeedFill(region, seed.x, GridRow(seed), maskWidth, maskHeight);
-    SmoothRegion(region, scratch, kSmoothingRounds);
+    const ColumnSpan filled = SeedFill(region, seed.x, GridRow(seed), maskWidth, maskHeight);
+    return filled.Joined(SmoothRegion(region, scratch, kSmoothingRounds));
 }
 
 void RegionFileBytes(const RawHeader& header, const Grid& region, std::vector<std::uint8_t>& file) {

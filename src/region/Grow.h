@@ -6,6 +6,7 @@
 
 #include "image/SharedState.h"
 #include "platform/Bitmap.h"
+#include "region/ColumnSpan.h"
 #include "region/RawWorkFile.h"
 
 namespace qv {
@@ -31,8 +32,9 @@ void CheckSeedInGrid(Seed seed);
 // The region grow on a mask in region (as read back from the binarisation file): labels the
 // black area around the seed 128 (SeedFill, bounded by the mask's size) and smooths it
 // (SmoothRegion, kSmoothingRounds rounds, through scratch). Raises SeedOutsideGridMessage, with
-// nothing changed, for a seed outside the grid.
-void GrowRegion(Seed seed, int maskWidth, int maskHeight, Grid& region, Grid& scratch);
+// nothing changed, for a seed outside the grid. Returns the columns of region it wrote: a caller
+// that keeps its grid between grows (the assistant's trials) puts back only those.
+ColumnSpan GrowRegion(Seed seed, int maskWidth, int maskHeight, Grid& region, Grid& scratch);
 
 // The region file's bytes into file (its room kept): the binarisation file's header, then the
 // low byte of every label of the 212 x 160 window three times, as ReadMask took them.

@@ -34,7 +34,7 @@ int FirstOpen(const std::int32_t* cells, int from, int end) {
 // Fills a run of a grid column at a time (a column's cells lie side by side in memory). A cell
 // may step to y - 1 and x - 1 while those are in the grid, but to y + 1 and x + 1 only from
 // inside the mask: a seed outside it reaches only what lies towards the origin.
-void SeedFill(Grid& grid, int x, int y, int maskWidth, int maskHeight) {
+ColumnSpan SeedFill(Grid& grid, int x, int y, int maskWidth, int maskHeight) {
     // A mask wider than the grid cannot arise; if it did, the grid is the last bound.
     const int lastX = std::min(maskWidth, kGridWidth) - 1;
     const int lastY = std::min(maskHeight, kGridHeight) - 1;
@@ -47,6 +47,7 @@ void SeedFill(Grid& grid, int x, int y, int maskWidth, int maskHeight) {
     stack.reserve(256);
     grid[std::size_t(x)][std::size_t(y)] = kRegion;
     stack.push_back({x, y});
+    ColumnSpan labelled{x, x + 1};
     // The open cells of column nx beside the run lo..hi: the first of each stretch is pushed,
     // the rest are reached from it going up, except above lastY, where going up is not allowed.
     const auto besides = [&](int nx, int lo, int hi) {
@@ -64,6 +65,7 @@ void SeedFill(Grid& grid, int x, int y, int maskWidth, int maskHeight) {
     while (!stack.empty()) {
         const Cell c = stack.back();
         stack.pop_back();
+        labelled.first = std::min(labelled.first, c.x), labelled.last = std::max(labelled.last, c.x + 1);
         auto& column = grid[std::size_t(c.x)];
         int lo = c.y, hi = c.y;
         while (lo >= 1 && column[std::size_t(lo - 1)] == 0) column[std::size_t(--lo)] = kRegion;
@@ -71,6 +73,7 @@ void SeedFill(Grid& grid, int x, int y, int maskWidth, int maskHeight) {
         if (c.x >= 1) besides(c.x - 1, lo, hi);
         if (c.x < lastX) besides(c.x + 1, lo, hi);
     }
+    return labelled;
 }
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #pragma once
 #include "image/SharedState.h"
+#include "region/ColumnSpan.h"
 
 namespace qv {
 
@@ -8,6 +9,7 @@ namespace qv {
 // with x kept within 0..maskWidth-1 and y within 0..maskHeight-1 for the steps to the right
 // and up (and never beyond the grid). Each bound is tested before the neighbour is read.
 // Iterative: an all-black mask fills without deep recursion. (x, y) must lie in the grid.
-void SeedFill(Grid& grid, int x, int y, int maskWidth, int maskHeight);
+// Returns the columns it labelled.
+ColumnSpan SeedFill(Grid& grid, int x, int y, int maskWidth, int maskHeight);
 
 }  // namespace qv

@@ -55,12 +55,12 @@ Column InnerRows() {
     return r;
 }
 
-// near[x] has bit y set where the 5 x 5 square around (x, y) holds a set bit of `from`; only
-// the columns the passes may change (x = 2..209) are filled in.
-void Neighbourhood(const Columns& from, Columns& near) {
+// near[x] has bit y set where the 5 x 5 square around (x, y) holds a set bit of `from`, for the
+// columns [lo, hi) of those the passes may change (x = 2..209).
+void Neighbourhood(const Columns& from, Columns& near, int lo, int hi) {
     Columns spread;
-    for (int x = 0; x < kWorkWidth; ++x) spread[x] = SpreadVertically(from[x]);
-    for (int x = kBorder; x < kWorkWidth - kBorder; ++x) {
+    for (int x = lo - kBorder; x < hi + kBorder; ++x) spread[x] = SpreadVertically(from[x]);
+    for (int x = lo; x < hi; ++x) {
         Column n = spread[x - 2];
         for (int dx = -1; dx <= 2; ++dx) n = Or(n, spread[x + dx]);
         near[x] = n;
@@ -68,17 +68,29 @@ void Neighbourhood(const Columns& from, Columns& near) {
 }
 
 // Moves the cells of `from` that have a cell of `towards` in their square over to `towards`,
-// inside the changeable window. Both sets are read as they were before the pass.
-void Pass(Columns& from, Columns& towards, const Column& inner) {
-    Columns near{};
-    Neighbourhood(towards, near);
-    for (int x = kBorder; x < kWorkWidth - kBorder; ++x) {
+// inside the changeable window, in columns [lo, hi) (the only ones where a cell can move). Both
+// sets are read as they were before the pass.
+void Pass(Columns& from, Columns& towards, const Column& inner, int lo, int hi) {
+    lo = std::max(lo, kBorder), hi = std::min(hi, kWorkWidth - kBorder);
+    if (hi <= lo) return;
+    Columns near;
+    Neighbourhood(towards, near, lo, hi);
+    for (int x = lo; x < hi; ++x) {
         for (int w = 0; w < kWords; ++w) {
             const std::uint64_t moving = from[x][w] & near[x][w] & inner[w];
             from[x][w] &= ~moving;
             towards[x][w] |= moving;
         }
     }
+}
+
+// The columns holding a set bit.
+ColumnSpan SetColumns(const Columns& bits) {
+    const auto any = [](const Column& c) { return std::any_of(c.begin(), c.end(), [](std::uint64_t w) { return w != 0; }); };
+    int first = 0, last = kWorkWidth;
+    while (first < last && !any(bits[first])) ++first;
+    while (last > first && !any(bits[last - 1])) --last;
+    return {first, last};
 }
 
 // Bit i set where cells[i] == value, for the n (a multiple of 16, at most 64) cells from cells.
@@ -123,8 +135,10 @@ void SetWhere(std::array<std::int32_t, kGridHeight>& cells, const Column& bits, 
 // Works on the two labels as bit sets, one column at a time: a pass is then a handful of word
 // operations per column instead of 25 cell reads per cell, with the same outcome, since every
 // pass sees only the labels as they stood before it and cells of other values never change.
-void SmoothRegion(Grid& region, Grid& scratch, int rounds) {
-    if (rounds <= 0) return;
+// Only region cells erode and only white cells within two columns of the region dilate, so a
+// round looks only at the columns round the region it starts from.
+ColumnSpan SmoothRegion(Grid& region, Grid& scratch, int rounds) {
+    if (rounds <= 0) return {};
     Columns inRegion{}, white{};
     for (int x = 0; x < kWorkWidth; ++x) ToBits(region[std::size_t(x)], inRegion[x], white[x]);
     const Columns before = inRegion;
@@ -132,9 +146,10 @@ void SmoothRegion(Grid& region, Grid& scratch, int rounds) {
     Columns beforeLastDilation{};
     for (int round = 0; round < rounds; ++round) {
         const Columns startRegion = inRegion, startWhite = white;
-        Pass(inRegion, white, inner);  // erosion
+        const ColumnSpan span = SetColumns(inRegion);
+        Pass(inRegion, white, inner, span.first, span.last);  // erosion
         beforeLastDilation = inRegion;
-        Pass(white, inRegion, inner);  // dilation
+        Pass(white, inRegion, inner, span.first - kBorder, span.last + kBorder);  // dilation
         // A round that changed nothing is what every later round does again: a round depends
         // only on the labels it starts from.
         if (inRegion == startRegion && white == startWhite) break;
@@ -142,21 +157,26 @@ void SmoothRegion(Grid& region, Grid& scratch, int rounds) {
     // Cells only ever move between the two labels, so a cell changes exactly where its region
     // bit flipped; the scratch grid, the labels before the last dilation, differs from the
     // result only where that dilation took white cells into the region.
+    ColumnSpan changed;
     for (int x = 0; x < kWorkWidth; ++x) {
         auto& column = region[std::size_t(x)];
         Column joined, left, dilated;
+        bool flippedAny = false;
         for (int w = 0; w < kWords; ++w) {
             const std::uint64_t flipped = inRegion[x][w] ^ before[x][w];
+            flippedAny |= flipped != 0;
             joined[w] = flipped & inRegion[x][w];
             left[w] = flipped & ~inRegion[x][w];
             dilated[w] = inRegion[x][w] & ~beforeLastDilation[x][w];
         }
+        if (flippedAny) changed = changed.Joined({x, x + 1});
         SetWhere(column, joined, kRegion);
         SetWhere(column, left, kWhite);
         auto& copy = scratch[std::size_t(x)];
         std::copy(column.begin(), column.begin() + kWorkHeight, copy.begin());
         SetWhere(copy, dilated, kWhite);
     }
+    return changed;
 }
 
 }  // namespace qv

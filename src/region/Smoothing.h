@@ -1,5 +1,6 @@
 #pragma once
 #include "image/SharedState.h"
+#include "region/ColumnSpan.h"
 
 namespace qv {
 
@@ -12,6 +13,7 @@ inline constexpr int kSmoothingRounds = 20;
 //  - dilation: a cell labelled 255 with a 128 among those 25 cells becomes 128.
 // Cells of any other value never change and count neither way. Afterwards scratch holds the
 // copy taken before the last dilation pass, as the plain cell-by-cell passes leave it.
-void SmoothRegion(Grid& region, Grid& scratch, int rounds = kSmoothingRounds);
+// Returns the columns where a cell of region changed.
+ColumnSpan SmoothRegion(Grid& region, Grid& scratch, int rounds = kSmoothingRounds);
 
 }  // namespace qv

@@ -124,5 +124,45 @@ TEST(GrowTrial, PrefersTheHairToABiggerDarkAreaThatFitsWorse) {
     EXPECT_LT(trial->x, 130);
 }
 
+// Every area is grown on the picture as it came, whatever was grown before it: the fit and the
+// share in the head reported are those of the kept seed's own grow.
+TEST(GrowTrial, EachAreaIsGrownOnThePictureAsItCame) {
+    const std::vector<std::pair<const char*, std::function<bool(int, int)>>> pictures{
+        {"hair alone", Hair},
+        // The crown, apart from the rest of the hair by a light line through the seed's aim:
+        // tried first (it starts higher), in the same columns.
+        {"the crown apart from the rest of the hair", [](int x, int y) { return Hair(x, y) && (y < 46 || y > 48); }},
+        {"hair and a dark wall apart", [](int x, int y) { return Hair(x, y) || Wall(x, y); }},
+    };
+    const assist::HeadShape head(Face());
+    for (const auto& [name, black] : pictures) {
+        SCOPED_TRACE(name);
+        const TwoLevel p = Draw(black);
+        const auto trial = assist::BestHairSeed(p, Face());
+        ASSERT_TRUE(trial.has_value());
+        const std::vector<std::uint8_t> region = assist::SimulateGrow(p, trial->x, trial->y);
+        int size = 0, both = 0, either = 0, inHead = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool in = region[std::size_t(y) * kW + x] != 0, zone = head.InHairZone(x, y);
+                size += in, both += in && zone, either += in || zone, inHead += in && head.InHead(x, y);
+            }
+        EXPECT_DOUBLE_EQ(trial->fit, double(both) / either);
+        EXPECT_DOUBLE_EQ(trial->inHead, double(inHead) / size);
+    }
+}
+
+TEST(GrowTrial, OnlyAPictureOfTheWorkingSizeIsGrown) {
+    // Region Grow reads back no binarisation of another size.
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{kW - 1, kH}, {kW, kH + 1}, {0, 0}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        const TwoLevel p{w, h, std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h), 1)};
+        EXPECT_FALSE(assist::BestHairSeed(p, Face()).has_value());
+        if (w > 0) {
+            EXPECT_EQ(assist::SimulateGrow(p, 1, 1), std::vector<std::uint8_t>(p.black.size()));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -70,6 +70,31 @@ TEST(Smoothing, MatchesThePlainTwentyFiveCellPassesOnRandomMasks) {
     }
 }
 
+// A few regions on white, some in the border band, which no pass changes but whose region cells
+// the dilation grows from: each round looks only at the columns round the region, so a region
+// that grows sideways out of them must come out as the plain passes leave it.
+TEST(Smoothing, FewRegionsOnWhiteMatchThePlainPasses) {
+    std::mt19937 rng(20261218);
+    for (int trial = 0; trial < 60; ++trial) {
+        auto region = NewGrid(), scratch = NewGrid();
+        FillRect(*region, 0, 0, 211, 159, 255);
+        const int blobs = 1 + int(rng() % 4);
+        for (int blob = 0; blob < blobs; ++blob) {
+            const int x = int(rng() % 212), y = int(rng() % 160), w = int(rng() % 12), h = int(rng() % 12);
+            FillRect(*region, x, y, std::min(211, x + w), std::min(159, y + h), blob == 3 ? 0 : 128);
+        }
+        // A line in the band: along the top rows, or down a side.
+        if (trial % 3 == 0) FillRect(*region, 20 + trial, 0, 30 + trial, 1, 128);
+        if (trial % 3 == 1) FillRect(*region, 210, 40, 211, 60 + trial, 128);
+        auto want = std::make_unique<Grid>(*region), wantScratch = std::make_unique<Grid>(*scratch);
+        qv::test::ReferenceSmooth(*want, *wantScratch, qv::kSmoothingRounds);
+        qv::SmoothRegion(*region, *scratch);
+        int bx = -1, by = -1;
+        EXPECT_TRUE(SameGrid(*region, *want, &bx, &by)) << "region differs at " << bx << ',' << by << " trial " << trial;
+        EXPECT_TRUE(SameGrid(*scratch, *wantScratch, &bx, &by)) << "scratch differs at " << bx << ',' << by << " trial " << trial;
+    }
+}
+
 TEST(Smoothing, AStripUpToFourCellsWideVanishesAndFiveSurvives) {
     struct Case {
         bool vertical;
