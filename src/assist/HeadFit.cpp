@@ -54,6 +54,13 @@ bool SkinColour::Like(const std::uint8_t* p) const {
     return SameDifferences(v) && std::abs(v[0] - mid_[0]) <= 3 * spread_[0] + 12;
 }
 
+bool SkinColour::LikeLit(const std::uint8_t* p) const {
+    if (!known_) return false;
+    int v[3];
+    Channels(p, v);
+    return SameDifferences(v) && std::abs(v[0] - mid_[0]) <= std::min(3 * spread_[0] + 12, mid_[0] / 2);
+}
+
 bool SkinColour::LikeInShade(const std::uint8_t* p) const {
     if (!known_) return false;
     int v[3];

@@ -17,6 +17,9 @@ public:
     SkinColour(const vcl::TBitmap& picture, const HeadShape& head);
     // Skin coloured: the face's colour differences and about its lightness.
     bool Like(const std::uint8_t* p) const;
+    // Skin coloured and lit as most of the face is: as Like, but never darker or lighter than
+    // the face by half its luma, however much shade and highlight the face holds.
+    bool LikeLit(const std::uint8_t* p) const;
     // Skin coloured in light or shade: the face's colour differences at any lightness down to
     // a third of the face's. They are not scaled to the lightness: scaled, a dark
     // background's pass for the skin's.

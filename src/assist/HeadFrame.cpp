@@ -126,11 +126,15 @@ std::vector<std::uint8_t> HairByColour(const vcl::TBitmap& picture, const HeadSh
     const HeadShape wide(f, 1.25);
     std::vector<std::uint8_t> maybe(std::size_t(w) * std::size_t(h), 0), hair(maybe.size(), 0);
     ColourCounts crown, face;
-    int crownAll = 0, crownSkin = 0;
+    int crownAll = 0, crownSkin = 0, crownRoom = 0;
+    // Hair colours are learnt from the head above the eyes outside the face: above the forehead
+    // and at the temples, where a face found a little high or leaning still shows its hair.
+    const double eyes = head.Upright((f.leftEye.x + f.rightEye.x) / 2, (f.leftEye.y + f.rightEye.y) / 2).y;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const std::size_t i = std::size_t(y) * w + x;
             const std::uint8_t* p = picture.ScanLine(y) + std::size_t(x) * 3;
+            if (head.InHead(x, y) && !head.InFace(x, y) && head.Upright(x, y).y < f.Top()) ++crownRoom;
             if (!inHead[i]) continue;
             if (head.InFaceCore(x, y)) {
                 face.Add(p);
@@ -140,15 +144,19 @@ std::vector<std::uint8_t> HairByColour(const vcl::TBitmap& picture, const HeadSh
             if (head.InFace(x, y) || (up > f.Chin() && !wide.BesideTheNeck(x, y))) continue;
             if (!HairColoured(p)) continue;
             maybe[i] = 1;
+            if (up >= eyes) continue;
+            const bool skinColoured = skin.LikeLit(p);
+            if (!skinColoured) crown.Add(p);
             if (up >= f.Top()) continue;
             ++crownAll;
-            if (skin.Like(p)) ++crownSkin;
-            else crown.Add(p);
+            if (skinColoured) ++crownSkin;
         }
     // A crown coloured nearly all like the face in its own light is bare: a head of hair covers
     // most of it, a bald one shows skin but for a rim of shade and a highlight. Hair is then
     // looked for beside the face only, and not in its colours.
-    const bool bare = crownSkin >= kBareCrown * crownAll;
+    // Only a crown seen for the most part says so: a sliver above a face found high, or under the
+    // photo's top, may be all forehead.
+    const bool bare = crownAll >= kCrownSeen * crownRoom && crownSkin >= kBareCrown * crownAll;
     if (crown.Size() < kCrownPixels || face.Size() < kCrownPixels) return std::vector<std::uint8_t>(maybe.size(), 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -162,7 +170,7 @@ std::vector<std::uint8_t> HairByColour(const vcl::TBitmap& picture, const HeadSh
             // Beside the face the face's own colour is never hair, however its counts fall; beside
             // a bare crown the skin in shade is not hair either.
             const bool nearFace = up >= f.Top() - kForeheadDoubt * f.ry;
-            hair[i] = crown.Near(p) > margin * face.Near(p) && !(nearFace && skin.Like(p)) && !(bare && skin.LikeInShade(p));
+            hair[i] = crown.Near(p) > margin * face.Near(p) && !(nearFace && skin.LikeLit(p)) && !(bare && skin.LikeInShade(p));
         }
     std::vector<std::uint8_t> out = hair;
     for (int y = 1; y + 1 < h; ++y)

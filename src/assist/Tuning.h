@@ -83,6 +83,9 @@ constexpr double kForeheadDoubt = 0.2;
 // Fitted on the tuning half: a crown this much coloured like the face in its light is bare (the
 // bald portrait 0.96; every head of hair 0.50 or less, white hair included).
 constexpr double kBareCrown = 0.8;
+// Chosen: a crown is judged bare or not only when the cut shows at least half of what the
+// skull's shape holds above the forehead.
+constexpr double kCrownSeen = 0.5;
 // Derived: the least hair a head has, as a share of the face's area: hair cropped short still
 // covers the crown, a band about a tenth of ry deep over the forehead's width (1.4 rx), some
 // 4% of the face; below this it is a shadow or a hat's stitching.

@@ -199,6 +199,25 @@ TEST(HeadOnly, HairOnBothSidesDarkenedAsOnePiece) {
     }
 }
 
+
+// Dark brown hair has the skin's hue; on a face half in deep shade the skin's lightness spreads
+// so far that the hair's is within it. The crown is still hair, not a bald one.
+TEST(HeadOnly, HairOfTheSkinsHueOnAFaceHalfInShade) {
+    const auto detector = assist::MakeOpenCvDetector();
+    const vcl::TColor brown = vcl::RGBColor(56, 40, 31);
+    const vcl::TBitmap lit = DrawHead(brown);
+    const vcl::TBitmap drawn = MakeBitmap(kW, kH, [&](int x, int y) {
+        const vcl::TColor c = lit.GetPixel(x, y);
+        if (!kFace.Inside(x, y) || x < kFace.cx) return c;
+        return vcl::RGBColor(vcl::GetRValue(c) * 3 / 5, vcl::GetGValue(c) * 3 / 5, vcl::GetBValue(c) * 3 / 5);
+    });
+    const auto head = assist::HeadOnly(drawn, Geometry(), *detector);
+    ASSERT_TRUE(head.has_value());
+    EXPECT_GT(DarkShare(head->picture, [](int x, int y) {
+        return std::abs(x - kFace.cx) < 0.6 * kFace.rx && y < kFace.cy - kFace.ry - 3 && y > kFace.cy - 1.3 * kFace.ry;
+    }), 0.9);
+}
+
 }  // namespace
 }  // namespace qv::test
 
