@@ -283,13 +283,20 @@ std::optional<HeadPicture> HeadOnly(const vcl::TBitmap& crop, const FaceGeometry
                        SkinWide(fitted, small.picture, skin, inHead, hair).Mapped(0, 0, 1 / small.scaleX, 1 / small.scaleY),
                        (kHairLuma + kHeadLuma) / 2};
     vcl::TBitmap& out = result.picture;
+    // Round the face, a pixel the hair's cells take in but coloured as the skin in its light is
+    // the skin's edge: the cells are coarser than the hairline.
+    FaceGeometry round = result.face;
+    round.rx *= kSkinEdge, round.ry *= kSkinEdge;
+    const HeadShape edge(round);
     const std::vector<Between> columns = Betweens(out.Width(), small.scaleX, w), rows = Betweens(out.Height(), small.scaleY, h);
     for (int y = 0; y < out.Height(); ++y) {
         std::uint8_t* row = out.ScanLine(y);
         for (int x = 0; x < out.Width(); ++x) {
             std::uint8_t* px = row + std::size_t(x) * 3;
             if (!MostlyIn(inHead, w, columns[std::size_t(x)], rows[std::size_t(y)])) std::memset(px, 255, 3);
-            else if (MostlyIn(hair, w, columns[std::size_t(x)], rows[std::size_t(y)])) Darken(px);
+            else if (MostlyIn(hair, w, columns[std::size_t(x)], rows[std::size_t(y)]) &&
+                     !(edge.InFace(x, y) && skin.LikeLit(px)))
+                Darken(px);
             else Lighten(px);
         }
     }

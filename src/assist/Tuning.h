@@ -90,6 +90,9 @@ constexpr double kCrownSeen = 0.5;
 // covers the crown, a band about a tenth of ry deep over the forehead's width (1.4 rx), some
 // 4% of the face; below this it is a shadow or a hat's stitching.
 constexpr double kLeastHair = 0.03;
+// Chosen: within this many times the face's half axes, a pixel coloured as the skin is never
+// darkened as hair (the hairline and the temples, where the head cut's cells are coarse).
+constexpr double kSkinEdge = 1.2;
 // Chosen: a colour is of a hair's hue unless its spread of channels is over this share of its
 // brightest and its hue lies outside red to yellow.
 constexpr double kHairSaturation = 0.35;

@@ -218,6 +218,27 @@ TEST(HeadOnly, HairOfTheSkinsHueOnAFaceHalfInShade) {
     }), 0.9);
 }
 
+// The head cut's cells are coarser than a large photo's pixels: the hairline's cells reach into
+// the forehead. Not one pixel of the skin is darkened as hair.
+TEST(HeadOnly, NoSkinPixelDarkenedOnALargePhoto) {
+    const auto detector = assist::MakeOpenCvDetector();
+    constexpr int kScale = 4;
+    const vcl::TBitmap small = DrawHead(kPortraitHair);
+    const vcl::TBitmap drawn = MakeBitmap(kW * kScale, kH * kScale, [&](int x, int y) { return small.GetPixel(x / kScale, y / kScale); });
+    const auto head = assist::HeadOnly(drawn, Geometry().Mapped(0, 0, kScale, kScale), *detector);
+    ASSERT_TRUE(head.has_value());
+    int darkSkin = 0, skin = 0;
+    for (int y = 0; y < drawn.Height(); ++y)
+        for (int x = 0; x < drawn.Width(); ++x) {
+            if (drawn.GetPixel(x, y) != kPortraitSkin) continue;
+            ++skin;
+            const vcl::TColor v = head->picture.GetPixel(x, y);
+            darkSkin += Luma(vcl::GetRValue(v), vcl::GetGValue(v), vcl::GetBValue(v)) <= 24;
+        }
+    EXPECT_GT(skin, 1000);
+    EXPECT_EQ(darkSkin, 0);
+}
+
 }  // namespace
 }  // namespace qv::test
 
