@@ -65,20 +65,20 @@ void BM_DragMove(benchmark::State& state) {
     qv::ResetState();
     Window w;
     w.source.SetPicture(Photo(640, 480));
-    qv::face::BeginSelection(w.source, 5, 5);
+    qv::face::BeginSelection(w.source, 5, 5, qv::SharedStore());
     int i = 0;
     for (auto _ : state) {
         const int d = (i++ & 1);
-        qv::face::SourceMouseMove(w.source, w.Labels(), 630 - d, 470 - d);
+        qv::face::SourceMouseMove(w.source, w.Labels(), 630 - d, 470 - d, qv::SharedStore());
     }
-    qv::face::EndSelection(w.source, w.result);
+    qv::face::EndSelection(w.source, w.result, qv::SharedStore());
 }
 BENCHMARK(BM_DragMove)->Unit(benchmark::kMicrosecond);
 
 void BM_BezierOutline(benchmark::State& state) {
     SetFaceOutline();
     Window w;
-    for (auto _ : state) qv::face::DrawBezierOutline(w.result);
+    for (auto _ : state) qv::face::DrawBezierOutline(w.result, qv::ReadState());
 }
 BENCHMARK(BM_BezierOutline)->Unit(benchmark::kMicrosecond);
 
@@ -89,8 +89,8 @@ void BM_SkinFillWholePane(benchmark::State& state) {
     for (int i = 0; i < 4; ++i) qv::State().OutlinePoints[std::size_t(i)] = pts[i];
     qv::State().OutlineCount = 4;
     Window w;
-    qv::face::DrawBezierOutline(w.result);
-    for (auto _ : state) qv::face::FillSkin(w.result);
+    qv::face::DrawBezierOutline(w.result, qv::ReadState());
+    for (auto _ : state) qv::face::FillSkin(w.result, qv::ReadState());
 }
 BENCHMARK(BM_SkinFillWholePane)->Unit(benchmark::kMicrosecond);
 
@@ -100,8 +100,8 @@ void BM_FaceWithHair(benchmark::State& state) {
     SetFaceOutline();
     Window w;
     w.work.SetPicture(Photo(212, 160));
-    qv::face::DrawBezierOutline(w.result);
-    qv::face::FillSkin(w.result);
+    qv::face::DrawBezierOutline(w.result, qv::ReadState());
+    qv::face::FillSkin(w.result, qv::ReadState());
     for (auto _ : state) qv::face::CombineFaceWithHair(w.work, w.result, w.cartoon);
 }
 BENCHMARK(BM_FaceWithHair)->Unit(benchmark::kMicrosecond);

@@ -43,9 +43,9 @@ BENCHMARK(BM_Grayscale);
 
 void BM_LowPassFilter(benchmark::State& state) {
     Panes p;
-    auto grid = std::make_unique<qv::Grid>();
+    auto grids = std::make_unique<qv::StateStore>();
     int w = 0, h = 0;
-    for (auto _ : state) qv::LowPassFilter(p.work, p.source, *grid, w, h);
+    for (auto _ : state) qv::LowPassFilter(p.work, p.source, *grids, w, h);
 }
 BENCHMARK(BM_LowPassFilter);
 

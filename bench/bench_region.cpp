@@ -65,7 +65,7 @@ void BM_ThresholdChange(benchmark::State& state) {
     int t = 0;
     for (auto _ : state) {
         w.bar.SetPosition(t);
-        qv::ThresholdChanged(w.bar, w.feature, w.result, w.edit1, qv::State());
+        qv::ThresholdChanged(w.bar, w.feature, w.result, w.edit1, qv::SharedStore());
         t = (t + 1) % 256;
     }
 }
@@ -81,7 +81,7 @@ void BM_ThresholdChangeAgainstPlainLoop(benchmark::State& state) {
         state, [&] { plain.Run(t); },
         [&] {
             w.bar.SetPosition(t);
-            qv::ThresholdChanged(w.bar, w.feature, w.result, w.edit1, qv::State());
+            qv::ThresholdChanged(w.bar, w.feature, w.result, w.edit1, qv::SharedStore());
             t = (t + 1) % 256;
         });
 }
@@ -90,11 +90,11 @@ BENCHMARK(BM_ThresholdChangeAgainstPlainLoop)->UseManualTime()->Unit(benchmark::
 void BM_RegionGrow(benchmark::State& state) {
     Window w;
     w.bar.SetPosition(90);
-    qv::ThresholdChanged(w.bar, w.feature, w.result, w.edit1, qv::State());
+    qv::ThresholdChanged(w.bar, w.feature, w.result, w.edit1, qv::SharedStore());
     for (auto _ : state) {
         w.seedX.SetText("106");
         w.seedY.SetText("30");
-        qv::RegionGrow(w.seedX, w.seedY, w.work, qv::State());
+        qv::RegionGrow(w.seedX, w.seedY, w.work, qv::SharedStore());
     }
 }
 BENCHMARK(BM_RegionGrow)->Unit(benchmark::kMicrosecond);
@@ -104,7 +104,7 @@ void BM_BinarisePane(benchmark::State& state) {
     Window w;
     int t = 0;
     for (auto _ : state) {
-        qv::BinarisePane(w.feature, w.result, t, qv::State());
+        qv::BinarisePane(w.feature, w.result, t, qv::SharedStore());
         t = (t + 1) % 256;
     }
 }

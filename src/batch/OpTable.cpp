@@ -62,9 +62,9 @@ TBitmap Gray(const OpStart& start, const std::vector<int>&) {
 
 TBitmap LowPass(const OpStart& start, const std::vector<int>&) {
     Panes p(start);
-    const auto grid = std::make_unique<Grid>();
+    const auto state = std::make_unique<StateStore>();  // the filter's grid, of this op alone
     int width = 0, height = 0;
-    LowPassFilter(p.work, p.source, *grid, width, height);
+    LowPassFilter(p.work, p.source, *state, width, height);
     return Shown(p.source);
 }
 

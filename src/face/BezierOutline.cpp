@@ -4,7 +4,7 @@
 
 namespace qv::face {
 
-std::vector<vcl::TPoint> OutlineOf(const SharedState& state) {
+std::vector<vcl::TPoint> OutlineOf(const SmallState& state) {
     const int count = std::clamp(state.OutlineCount, 0, kOutlineCapacity);
     return std::vector<vcl::TPoint>(state.OutlinePoints.begin(), state.OutlinePoints.begin() + count);
 }
@@ -16,6 +16,8 @@ void DrawFaceOutline(vcl::TBitmap& picture, const std::vector<vcl::TPoint>& poin
     canvas.PolyBezier(points);
 }
 
-void DrawBezierOutline(vcl::TImage& result) { DrawFaceOutline(result.Canvas().Bitmap(), OutlineOf(ReadState())); }
+void DrawBezierOutline(vcl::TImage& result, const SmallState& state) {
+    DrawFaceOutline(result.Canvas().Bitmap(), OutlineOf(state));
+}
 
 }  // namespace qv::face

@@ -7,8 +7,8 @@
 
 namespace qv::face {
 
-void BeginSelection(vcl::TImage& source, int X, int Y) {
-    SharedState& s = StateNotingWrites();  // small fields only
+void BeginSelection(vcl::TImage& source, int X, int Y, StateStore& state) {
+    SmallState& s = state.Small();
     s.Selecting = true;
     s.SelectionRect = vcl::Rect(X, Y, X, Y);
     const vcl::TCanvas canvas = source.Canvas();
@@ -20,10 +20,10 @@ void BeginSelection(vcl::TImage& source, int X, int Y) {
     canvas.Rectangle(s.SelectionRect);
 }
 
-void SourceMouseMove(vcl::TImage& source, const InspectorLabels& labels, int X, int Y) {
+void SourceMouseMove(vcl::TImage& source, const InspectorLabels& labels, int X, int Y, StateStore& state) {
     ShowPixel(source, labels, X, Y);
-    if (!ReadState().Selecting) return;  // a mere pointer move writes nothing
-    SharedState& s = StateNotingWrites();  // small fields only
+    if (!state.Read().Selecting) return;  // a mere pointer move writes nothing
+    SmallState& s = state.Small();
     X = std::clamp(X, 0, std::max(0, source.Width()));
     Y = std::clamp(Y, 0, std::max(0, source.Height()));
     const vcl::TCanvas canvas = source.Canvas();
@@ -33,8 +33,8 @@ void SourceMouseMove(vcl::TImage& source, const InspectorLabels& labels, int X, 
     canvas.Rectangle(s.SelectionRect);
 }
 
-void EndSelection(vcl::TImage& source, vcl::TImage& crop) {
-    SharedState& s = StateNotingWrites();  // small fields only
+void EndSelection(vcl::TImage& source, vcl::TImage& crop, StateStore& state) {
+    SmallState& s = state.Small();
     s.Selecting = false;
     const vcl::TCanvas canvas = source.Canvas();
     canvas.Rectangle(s.SelectionRect);

@@ -6,17 +6,17 @@ namespace qv::face {
 
 namespace {
 
-void Store(SharedState& s, vcl::TPoint p) {
+void Store(SmallState& s, vcl::TPoint p) {
     s.OutlineX[std::size_t(s.OutlineCount)] = p.X;
     s.OutlineY[std::size_t(s.OutlineCount)] = p.Y;
     s.OutlinePoints[std::size_t(s.OutlineCount)] = p;
     ++s.OutlineCount;
 }
 
-vcl::TPoint Stored(const SharedState& s, std::size_t i) { return vcl::TPoint{s.OutlineX[i], s.OutlineY[i]}; }
+vcl::TPoint Stored(const SmallState& s, std::size_t i) { return vcl::TPoint{s.OutlineX[i], s.OutlineY[i]}; }
 
 // Full: the user is told, and nothing is recorded.
-bool RefusedAsFull(const SharedState& s) {
+bool RefusedAsFull(const SmallState& s) {
     if (!OutlineFull(s)) return false;
     vcl::Application().ShowMessage(kOutlineFullMessage);
     return true;
@@ -29,22 +29,22 @@ void Draw(const vcl::TCanvas& canvas, const OutlineSegment& segment) {
 
 }  // namespace
 
-bool OutlineFull(const SharedState& state) { return state.OutlineCount >= kOutlineCapacity; }
+bool OutlineFull(const SmallState& state) { return state.OutlineCount >= kOutlineCapacity; }
 
-std::optional<OutlineSegment> AddOutlinePoint(SharedState& state, vcl::TPoint p) {
+std::optional<OutlineSegment> AddOutlinePoint(SmallState& state, vcl::TPoint p) {
     std::optional<OutlineSegment> segment;
     if (state.OutlineCount > 0) segment = OutlineSegment{Stored(state, std::size_t(state.OutlineCount - 1)), p};
     Store(state, p);
     return segment;
 }
 
-OutlineSegment CloseOutlinePoints(SharedState& state) {
+OutlineSegment CloseOutlinePoints(SmallState& state) {
     const OutlineSegment segment{Stored(state, std::size_t(state.OutlineCount - 1)), Stored(state, 0)};
     Store(state, segment.to);
     return segment;
 }
 
-void ClearOutlinePoints(SharedState& state) {
+void ClearOutlinePoints(SmallState& state) {
     state.OutlineCount = 0;
     state.OutlineX.fill(0);
     state.OutlineY.fill(0);
@@ -55,8 +55,8 @@ std::string OutlineListLine(int x, int y) {
     return "X座標=>" + std::to_string(x) + ", Y座標=>" + std::to_string(y);
 }
 
-void RecordOutlinePoint(vcl::TImage& pane, vcl::TListBox& list, int X, int Y) {
-    SharedState& s = StateNotingWrites();  // small fields only
+void RecordOutlinePoint(vcl::TImage& pane, vcl::TListBox& list, int X, int Y, StateStore& state) {
+    SmallState& s = state.Small();
     if (RefusedAsFull(s)) return;
     list.Add(OutlineListLine(X, Y));
     const vcl::TCanvas canvas = pane.Canvas();
@@ -65,17 +65,17 @@ void RecordOutlinePoint(vcl::TImage& pane, vcl::TListBox& list, int X, int Y) {
     if (const auto segment = AddOutlinePoint(s, vcl::TPoint{X, Y})) Draw(canvas, *segment);
 }
 
-void CloseOutline(vcl::TImage& pane) {
-    SharedState& s = StateNotingWrites();  // small fields only
+void CloseOutline(vcl::TImage& pane, StateStore& state) {
+    SmallState& s = state.Small();
     if (s.OutlineCount == 0) return;
     if (RefusedAsFull(s)) return;
     const vcl::TCanvas canvas = pane.Canvas();  // the pane's current pen
     Draw(canvas, CloseOutlinePoints(s));
 }
 
-void ClearOutline(vcl::TListBox& list) {
+void ClearOutline(vcl::TListBox& list, StateStore& state) {
     list.Clear();
-    ClearOutlinePoints(StateNotingWrites());  // small fields only
+    ClearOutlinePoints(state.Small());
 }
 
 }  // namespace qv::face

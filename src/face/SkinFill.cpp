@@ -26,8 +26,8 @@ void FillSkinFrom(vcl::TBitmap& picture, vcl::TPoint start) {
     canvas.FloodFill(start.X, start.Y, kFaceOutlineColor, vcl::TFillStyle::Border);
 }
 
-void FillSkin(vcl::TImage& result) {
-    const std::optional<vcl::TPoint> start = SkinFillStart(OutlineOf(ReadState()));
+void FillSkin(vcl::TImage& result, const SmallState& state) {
+    const std::optional<vcl::TPoint> start = SkinFillStart(OutlineOf(state));
     if (!start) {
         vcl::Application().ShowMessage(kNoOutlineMessage);
         return;

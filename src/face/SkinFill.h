@@ -2,6 +2,7 @@
 #include <optional>
 #include <vector>
 
+#include "image/SharedState.h"
 #include "platform/Controls.h"
 
 namespace qv::face {
@@ -17,8 +18,8 @@ std::optional<vcl::TPoint> SkinFillStart(const std::vector<vcl::TPoint>& points)
 // edges (the brush left solid skin).
 void FillSkinFrom(vcl::TBitmap& picture, vcl::TPoint start);
 
-// The command: the result pane filled so from the recorded outline. Without outline points the
-// pane is left as it is and the user is told.
-void FillSkin(vcl::TImage& result);
+// The command: the result pane filled so from the outline recorded in state. Without outline
+// points the pane is left as it is and the user is told.
+void FillSkin(vcl::TImage& result, const SmallState& state);
 
 }  // namespace qv::face

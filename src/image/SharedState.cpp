@@ -9,52 +9,52 @@
 namespace qv {
 
 namespace {
-// Static storage: zero before any window is created.
-SharedState g_state{};
-StateWrites g_written{};
 
 void Widen(GridBox& box, int columns, int rows) {
     box.columns = std::clamp(std::max(box.columns, columns), 0, kGridWidth);
     box.rows = std::clamp(std::max(box.rows, rows), 0, kGridHeight);
 }
 
-void MarkAll() {
-    for (GridBox& box : g_written.grids) Widen(box, kGridWidth, kGridHeight);
-    g_written.smallFields = true;
-}
-
 }  // namespace
 
-SharedState& State() {
+SmallState& StateStore::Small() {
     vcl::CountEdit();
-    MarkAll();
-    return g_state;
+    written_.smallFields = true;
+    return state_;
 }
 
-const SharedState& ReadState() { return g_state; }
-
-SharedState& StateNotingWrites() {
+Grid& StateStore::WriteGrid(GridName which, int columns, int rows) {
     vcl::CountEdit();
-    g_written.smallFields = true;
-    return g_state;
+    Widen(written_.grids[std::size_t(which)], columns, rows);
+    switch (which) {
+        case GridName::Filter: return state_.FilterGrid;
+        case GridName::Region: return state_.RegionGrid;
+        case GridName::Scratch: break;
+    }
+    return state_.ScratchGrid;
 }
 
-void NoteGridWrite(const Grid& grid, int columns, int rows) {
-    const Grid* grids[] = {&g_state.FilterGrid, &g_state.RegionGrid, &g_state.ScratchGrid};
-    for (std::size_t i = 0; i < 3; ++i)
-        if (&grid == grids[i]) Widen(g_written.grids[i], columns, rows);
+SharedState& StateStore::All() {
+    vcl::CountEdit();
+    for (GridBox& box : written_.grids) Widen(box, kGridWidth, kGridHeight);
+    written_.smallFields = true;
+    return state_;
 }
 
-StateWrites TakeStateWrites() {
-    const StateWrites taken = g_written;
-    g_written = {};
+StateWrites StateStore::TakeWrites() {
+    const StateWrites taken = written_;
+    written_ = {};
     return taken;
 }
 
-void ResetState() {
+void StateStore::Reset() {
     static_assert(std::is_trivially_copyable_v<SharedState>);
-    std::memset(static_cast<void*>(&g_state), 0, sizeof g_state);
-    MarkAll();
+    std::memset(static_cast<void*>(&All()), 0, sizeof state_);
+}
+
+StateStore& SharedStore() {
+    static StateStore store;  // zero before any window is created
+    return store;
 }
 
 }  // namespace qv

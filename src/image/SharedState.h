@@ -15,12 +15,8 @@ using Grid = std::array<std::array<std::int32_t, kGridHeight>, kGridWidth>;
 inline constexpr int kOutlineCapacity = 125;
 inline constexpr int kOutlineCoordinateCapacity = 255;
 
-// State shared by the commands for the whole run; zero when the program starts and owned by
-// no window.
-struct SharedState {
-    Grid FilterGrid;
-    Grid RegionGrid;
-    Grid ScratchGrid;
+// The fields beside the grids: small enough for the undo history to compare whole.
+struct SmallState {
     std::int32_t MaskWidth;
     std::int32_t MaskHeight;
     std::array<vcl::TPoint, kOutlineCapacity> OutlinePoints;
@@ -31,18 +27,19 @@ struct SharedState {
     bool Selecting;
 };
 
-// The state, for a caller that may write any of it: every grid then counts as written whole.
-SharedState& State();
-const SharedState& ReadState();
+// State shared by the commands for the whole run; zero when the program starts and owned by
+// no window.
+struct SharedState : SmallState {
+    Grid FilterGrid;
+    Grid RegionGrid;
+    Grid ScratchGrid;
+};
 
-// For a writer that notes which grid cells it writes (the commands that run on every threshold
-// change or grow): the state with only the small fields beside the grids marked, and the note
-// of a grid's box it wrote (columns [0, columns), rows [0, rows)).
-SharedState& StateNotingWrites();
-void NoteGridWrite(const Grid& grid, int columns, int rows);
+enum class GridName { Filter, Region, Scratch };
 
-// What may have changed since the last call (what the undo history compares), then forgets it:
-// the boxes of FilterGrid, RegionGrid and ScratchGrid, and whether the small fields.
+// What may have changed since the writes were last taken (what the undo history compares): the
+// boxes of FilterGrid, RegionGrid and ScratchGrid (in GridName's order), and whether the small
+// fields.
 struct GridBox {
     int columns = 0, rows = 0;
 };
@@ -50,9 +47,36 @@ struct StateWrites {
     std::array<GridBox, 3> grids;
     bool smallFields = false;
 };
-StateWrites TakeStateWrites();
 
-// Back to all zero, as at start-up (tests and repeated runs in one process).
-void ResetState();
+// The shared state and the note of what was written to it. Reading is free; every way to write
+// notes what it hands out before handing it out, so a writer cannot leave the undo history
+// blind to a change.
+class StateStore {
+public:
+    const SharedState& Read() const { return state_; }
+    // The small fields, noted as written.
+    SmallState& Small();
+    // One grid, with its box columns [0, columns) x rows [0, rows) noted as written.
+    Grid& WriteGrid(GridName which, int columns, int rows);
+    // Any of it: every grid counts as written whole.
+    SharedState& All();
+
+    // What was noted since the last call, then forgets it.
+    StateWrites TakeWrites();
+    // Back to all zero, as at start-up (every grid noted).
+    void Reset();
+
+private:
+    SharedState state_{};
+    StateWrites written_{};
+};
+
+// The process's store: static storage, zero before any window is created.
+StateStore& SharedStore();
+
+// Shorthands for the process's store.
+inline const SharedState& ReadState() { return SharedStore().Read(); }
+inline SharedState& State() { return SharedStore().All(); }
+inline void ResetState() { SharedStore().Reset(); }
 
 }  // namespace qv

@@ -21,7 +21,7 @@ int GridMean3x3(const Grid& grid, int width, int height, int x, int y) {
     return sum / 9;
 }
 
-void LowPassFilter(vcl::TImage& work, vcl::TImage& source, Grid& grid, int& gridWidth, int& gridHeight) {
+void LowPassFilter(vcl::TImage& work, vcl::TImage& source, StateStore& state, int& gridWidth, int& gridHeight) {
     vcl::TBitmap copy = CopyOfPicture(work);
     const int w = copy.Width();
     const int h = copy.Height();
@@ -30,12 +30,12 @@ void LowPassFilter(vcl::TImage& work, vcl::TImage& source, Grid& grid, int& grid
                                   " x " + std::to_string(kGridHeight) + " pixels; this one is " +
                                   std::to_string(w) + " x " + std::to_string(h));
 
+    Grid& grid = state.WriteGrid(GridName::Filter, w, h);
     const vcl::TBitmap& unfiltered = copy;
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* row = unfiltered.ScanLine(y);
         for (int x = 0; x < w; ++x) grid[std::size_t(x)][std::size_t(y)] = row[3 * x];
     }
-    NoteGridWrite(grid, w, h);
     gridWidth = w;
     gridHeight = h;
 

@@ -9,10 +9,10 @@ namespace qv {
 // left there); the divisor is 9 everywhere, so the border darkens.
 int GridMean3x3(const Grid& grid, int width, int height, int x, int y);
 
-// Puts the blue channel of the work image into grid (cell [x][y]), replaces every pixel of a
-// copy of the work image by the gray of GridMean3x3 and gives that copy to the source pane.
-// gridWidth / gridHeight receive the size now held in grid. A work image larger than the grid
-// is refused with an EPlatformError before anything is written.
-void LowPassFilter(vcl::TImage& work, vcl::TImage& source, Grid& grid, int& gridWidth, int& gridHeight);
+// Puts the blue channel of the work image into the state's FilterGrid (cell [x][y]), replaces
+// every pixel of a copy of the work image by the gray of GridMean3x3 and gives that copy to the
+// source pane. gridWidth / gridHeight receive the size now held in the grid. A work image larger
+// than the grid is refused with an EPlatformError before anything is written.
+void LowPassFilter(vcl::TImage& work, vcl::TImage& source, StateStore& state, int& gridWidth, int& gridHeight);
 
 }  // namespace qv

@@ -15,11 +15,12 @@ namespace qv {
 
 namespace {
 
-// The cells the mask, the fill (within the mask and at the seed) and the smoothing write.
-void NoteRegionGrowWrites(const SharedState& state, int seedX, int seedY) {
-    NoteGridWrite(state.RegionGrid, std::max({kWorkWidth, state.MaskWidth, seedX + 1}),
-                  std::max({kWorkHeight, state.MaskHeight, seedY + 1}));
-    NoteGridWrite(state.ScratchGrid, kWorkWidth, kWorkHeight);
+// The region grid, its cells the mask, the fill (within the mask and at the seed) and the
+// smoothing write noted.
+Grid& RegionGridToWrite(StateStore& state, int seedX, int seedY) {
+    const SharedState& now = state.Read();
+    return state.WriteGrid(GridName::Region, std::max({kWorkWidth, now.MaskWidth, seedX + 1}),
+                           std::max({kWorkHeight, now.MaskHeight, seedY + 1}));
 }
 
 // The binarisation file's header as the region file takes it: byte by byte, a byte past the
@@ -33,7 +34,7 @@ RawHeader HeaderOfBinarisationFile() {
 
 }  // namespace
 
-void RegionGrow(vcl::TEdit& seedX, vcl::TEdit& seedY, vcl::TImage& work, SharedState& state) {
+void RegionGrow(vcl::TEdit& seedX, vcl::TEdit& seedY, vcl::TImage& work, StateStore& state) {
     const std::string regionPath = vcl::HostPath(kRegionFile);
     // The region file's bytes, in room kept from the last press: fresh room of this size may
     // come from the kernel, its every page faulted in anew.
@@ -41,16 +42,16 @@ void RegionGrow(vcl::TEdit& seedX, vcl::TEdit& seedY, vcl::TImage& work, SharedS
     {
         vcl::ByteReader mask(vcl::HostPath(kBinarisationFile));
         ReadWorkFileHeader(mask);
-        NoteRegionGrowWrites(state, 0, 0);
-        ReadMask(mask, state.RegionGrid);
+        ReadMask(mask, RegionGridToWrite(state, 0, 0));
 
         const Seed seed = SeedFromTexts(seedX.Text(), seedY.Text());
         CheckSeedInGrid(seed);
-        NoteRegionGrowWrites(state, seed.x, GridRow(seed));
-        GrowRegion(seed, state.MaskWidth, state.MaskHeight, state.RegionGrid, state.ScratchGrid);
+        const SharedState& now = state.Read();
+        GrowRegion(seed, now.MaskWidth, now.MaskHeight, RegionGridToWrite(state, seed.x, GridRow(seed)),
+                   state.WriteGrid(GridName::Scratch, kWorkWidth, kWorkHeight));
         seedX.SetText("GOGO");
 
-        RegionFileBytes(HeaderOfBinarisationFile(), state.RegionGrid, written);
+        RegionFileBytes(HeaderOfBinarisationFile(), state.Read().RegionGrid, written);
         mask.Close();
         // Complete on disk before the pane shows it.
         vcl::WriteFileBytes(regionPath, written.data(), written.size(), vcl::ReplaceMode::Swap);

@@ -16,6 +16,6 @@ namespace qv {
 // when a seed text is not an integer (after the mask was reloaded) or when the seed lies
 // outside the grid. A region file that cannot be created stops it with "Cannot create file %s"
 // and the previous file kept.
-void RegionGrow(vcl::TEdit& seedX, vcl::TEdit& seedY, vcl::TImage& work, SharedState& state);
+void RegionGrow(vcl::TEdit& seedX, vcl::TEdit& seedY, vcl::TImage& work, StateStore& state);
 
 }  // namespace qv

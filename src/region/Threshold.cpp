@@ -31,20 +31,21 @@ Reused& LastBinarisation() {
 
 }  // namespace
 
-void BinarisePane(vcl::TImage& feature, vcl::TImage& result, int threshold, SharedState& state) {
+void BinarisePane(vcl::TImage& feature, vcl::TImage& result, int threshold, StateStore& state) {
     const int width = feature.Width();
     const int height = feature.Height();
     result.SetSize(width, height);
-    state.MaskHeight = height;
-    state.MaskWidth = width;
+    SmallState& small = state.Small();
+    small.MaskHeight = height;
+    small.MaskWidth = width;
 
     // The pane's canvas as the copy would take it (an empty pane gets its white bitmap, another
     // graphic is refused).
     const TBitmap& source = feature.Canvas().Bitmap();
     Reused& kept = LastBinarisation();
-    TBitmap work = Binarise(source, width, height, threshold, state.RegionGrid, std::move(kept.spare));
+    Grid& grid = state.WriteGrid(GridName::Region, std::min(width, kGridWidth), std::min(height, kGridHeight));
+    TBitmap work = Binarise(source, width, height, threshold, grid, std::move(kept.spare));
     kept.spare = TBitmap();
-    NoteGridWrite(state.RegionGrid, std::min(width, kGridWidth), std::min(height, kGridHeight));
 
     const vcl::TBitmap* previous = result.Picture().BitmapOrNull();
     TBitmap old = previous ? *previous : TBitmap();
@@ -53,7 +54,7 @@ void BinarisePane(vcl::TImage& feature, vcl::TImage& result, int threshold, Shar
 }
 
 void ThresholdChanged(const vcl::TScrollBar& bar, vcl::TImage& feature, vcl::TImage& result, vcl::TEdit& shown,
-                      SharedState& state) {
+                      StateStore& state) {
     const int threshold = bar.Position();
     BinarisePane(feature, result, threshold, state);
     const vcl::TBitmap* picture = result.Picture().BitmapOrNull();

@@ -5,8 +5,8 @@
 namespace qv::undo {
 
 // How the live shared state differs from the baseline's copy of it, looked for only where it
-// can have moved: the grid boxes and the small fields after the grids, as far as noted as
-// written. The baseline takes the live values there.
+// can have moved: the small fields and the grid boxes, as far as noted as written. The baseline
+// takes the live values there.
 ByteDelta TakeStateChanges(SharedState& base, const SharedState& live, const StateWrites& written);
 
 // s ^= d over the state's bytes.

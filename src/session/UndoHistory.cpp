@@ -126,7 +126,7 @@ UndoHistory::UndoHistory(const WindowSet& windows, std::size_t byteLimit)
         }
     }
     if (base_->form1) base_->memo = base_->form1->Remembered();
-    TakeStateWrites();
+    SharedStore().TakeWrites();
     base_->state = std::make_unique<SharedState>(ReadState());
     // The assistant's crop is a work file too: Reload after an undone framed open reads it.
     std::vector<std::string> files;
@@ -198,7 +198,7 @@ void UndoHistory::Commit(bool keep, bool refused) {
         step->memo = b.memo;
         b.memo = b.form1->Remembered();
     }
-    step->state = TakeStateChanges(*b.state, ReadState(), TakeStateWrites());
+    step->state = TakeStateChanges(*b.state, ReadState(), SharedStore().TakeWrites());
     for (auto& change : files_->TakeChanges()) {
         step->files.push_back(KeptFile(change.index, change.old, files_->Value(change.index)));
         files_->Recycle(change.index, std::move(change.old.bytes));
@@ -310,8 +310,10 @@ void UndoHistory::Swap(Step& step) {
         step.memo = live;
     }
     if (!step.state.Empty()) {
-        ApplyToState(step.state, StateNotingWrites());  // the baseline follows below, unnoted
+        // Noted, as every write is; the baseline follows, so the notes need no comparison.
+        ApplyToState(step.state, SharedStore().All());
         ApplyToState(step.state, *b.state);
+        SharedStore().TakeWrites();
     }
     for (std::size_t k = 0; k < step.files.size(); ++k) {
         Step::File& f = step.files[k];

@@ -17,8 +17,8 @@ namespace {
 
 class LowPassFilter : public ::testing::Test {
 protected:
-    void SetUp() override { grid = std::make_unique<qv::Grid>(); }
-    void Run() { qv::LowPassFilter(p.work, p.source, *grid, gw, gh); }
+    void Run() { qv::LowPassFilter(p.work, p.source, *state, gw, gh); }
+    qv::Grid& Cells() { return state->All().FilterGrid; }
     // Expected picture for a w x h result given by fn(x, y) -> gray level.
     template <class Fn>
     static TBitmap Expected(int w, int h, Fn fn) {
@@ -26,7 +26,7 @@ protected:
     }
 
     qv::test::OpsPanes p;
-    std::unique_ptr<qv::Grid> grid;
+    std::unique_ptr<qv::StateStore> state = std::make_unique<qv::StateStore>();
     int gw = -1, gh = -1;
 };
 
@@ -74,7 +74,7 @@ TEST_F(LowPassFilter, GridKeepsTheBlueChannelAndMeansAreOverUnfilteredValues) {
     const TBitmap& out = p.Bmp(p.source);
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 9; ++x) {
-            EXPECT_EQ((*grid)[x][y], x * 25 + y * 3);
+            EXPECT_EQ(Cells()[x][y], x * 25 + y * 3);
             int sum = 0;
             for (int j = y - 1; j <= y + 1; ++j)
                 for (int i = x - 1; i <= x + 1; ++i)
@@ -91,13 +91,13 @@ TEST_F(LowPassFilter, ARunAfterALargerPictureIgnoresWhatThatRunLeftBeyondTheEdge
     p.work.SetPicture(small);
     Run();
     const TBitmap second = p.Bmp(p.source);
-    EXPECT_EQ((*grid)[4][0], 255);  // the earlier run's cell is still there
+    EXPECT_EQ(Cells()[4][0], 255);  // the earlier run's cell is still there
 
     qv::test::OpsPanes fresh;
-    auto freshGrid = std::make_unique<qv::Grid>();
+    auto freshState = std::make_unique<qv::StateStore>();
     int w = 0, h = 0;
     fresh.work.SetPicture(small);
-    qv::LowPassFilter(fresh.work, fresh.source, *freshGrid, w, h);
+    qv::LowPassFilter(fresh.work, fresh.source, *freshState, w, h);
     EXPECT_TRUE(SamePixels(second, fresh.Bmp(fresh.source)));
     EXPECT_EQ(gw, 4);
     EXPECT_EQ(gh, 3);
@@ -114,11 +114,11 @@ TEST_F(LowPassFilter, TinyPictures) {
 
 TEST_F(LowPassFilter, BeforeAnyOpenTheSourcePaneGetsAnEmptyPicture) {
     p.source.SetPicture(TBitmap(50, 40));
-    (*grid)[0][0] = 77;
+    Cells()[0][0] = 77;
     EXPECT_NO_THROW(Run());
     EXPECT_TRUE(p.source.Picture().HasBitmap());
     EXPECT_TRUE(p.Bmp(p.source).Empty());
-    EXPECT_EQ((*grid)[0][0], 77);
+    EXPECT_EQ(Cells()[0][0], 77);
     EXPECT_EQ(gw, 0);
     EXPECT_EQ(gh, 0);
 }
@@ -135,7 +135,7 @@ TEST_F(LowPassFilter, PicturesLargerThanTheGridAreRefusedBeforeAnythingIsWritten
         } catch (const EPlatformError& e) {
             EXPECT_NE(std::string(e.what()).find("640 x 480"), std::string::npos) << e.what();
         }
-        EXPECT_EQ((*grid)[0][0], 0);
+        EXPECT_EQ(Cells()[0][0], 0);
         EXPECT_TRUE(SamePixels(p.Bmp(p.source), before));
         EXPECT_EQ(gw, -1);
     }
@@ -148,7 +148,7 @@ TEST_F(LowPassFilter, TheLargestPictureThatFitsIsFiltered) {
     EXPECT_EQ(out.GetPixel(639, 479), Gray(113));
     EXPECT_EQ(out.GetPixel(639, 200), Gray(170));
     EXPECT_EQ(out.GetPixel(320, 240), Gray(255));
-    EXPECT_EQ((*grid)[639][479], 255);
+    EXPECT_EQ(Cells()[639][479], 255);
 }
 
 TEST(GridMean3x3, CellsOutsideThePictureCountZeroAndAreNotRead) {

@@ -73,7 +73,7 @@ public:  // the failure table's set-up functions reach in
         s.MaskHeight = 160;
     }
     void WriteMask(const TBitmap& mask) { SaveBitmapFile(mask, maskFile); }
-    void Grow() { qv::RegionGrow(p.seedX, p.seedY, p.work, s); }
+    void Grow() { qv::RegionGrow(p.seedX, p.seedY, p.work, qv::SharedStore()); }
 
     qv::test::TempRoot root;
     qv::test::RegionPanes p;

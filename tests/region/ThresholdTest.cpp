@@ -61,7 +61,7 @@ TEST_F(ThresholdTest, WhiteExactlyWhereTheLumaIsStrictlyGreater) {
         TBitmap row(int(pixels.size()), 1);
         for (std::size_t i = 0; i < pixels.size(); ++i) row.SetPixel(int(i), 0, pixels[i].colour);
         p.feature.SetPicture(row);
-        qv::BinarisePane(p.feature, p.result, t, state);
+        qv::BinarisePane(p.feature, p.result, t, qv::SharedStore());
         const TBitmap& out = p.result.Picture().Bitmap();
         ASSERT_EQ(out.Width(), int(pixels.size()));
         for (std::size_t i = 0; i < pixels.size(); ++i) {
@@ -84,7 +84,7 @@ TEST_F(ThresholdTest, EveryPixelOfAnyWidthFollowsTheRule) {
         for (const int t : {-1, 0, 1, 100, 254, 255}) {
             qv::test::RegionPanes p;
             p.feature.SetPicture(picture);
-            qv::BinarisePane(p.feature, p.result, t, state);
+            qv::BinarisePane(p.feature, p.result, t, qv::SharedStore());
             const TBitmap& out = p.result.Picture().Bitmap();
             ASSERT_EQ(out.Width(), width);
             for (int y = 0; y < 5; ++y)
@@ -106,7 +106,7 @@ TEST_F(ThresholdTest, WritesTheBinarisationFileInTheWorkLayoutAndShowsTheThresho
         return RGBColor(std::uint8_t(x + y), std::uint8_t(x * 3), std::uint8_t(y * 5));
     }));
     p.bar.SetPosition(100);
-    qv::ThresholdChanged(p.bar, p.feature, p.result, p.edit1, state);
+    qv::ThresholdChanged(p.bar, p.feature, p.result, p.edit1, qv::SharedStore());
     EXPECT_EQ(p.edit1.Text(), "100");
     EXPECT_EQ(p.result.Width(), 212);
     EXPECT_EQ(p.result.Height(), 160);
@@ -156,7 +156,7 @@ TEST_F(ThresholdTest, BeforeAnyOpenTheEmptyFeaturePaneIsBinarisedAsWhite240x320)
     qv::test::RegionPanes p;
     for (auto [t, colour] : {std::pair{0, clWhite}, std::pair{254, clBlack}}) {
         p.bar.SetPosition(t);
-        qv::ThresholdChanged(p.bar, p.feature, p.result, p.edit1, state);
+        qv::ThresholdChanged(p.bar, p.feature, p.result, p.edit1, qv::SharedStore());
         EXPECT_EQ(p.feature.Picture().Width(), 240);
         EXPECT_EQ(p.feature.Picture().Height(), 320);
         const TBitmap& out = p.result.Picture().Bitmap();
@@ -176,7 +176,7 @@ TEST_F(ThresholdTest, GridCellsOutsideThePictureKeepTheirValues) {
     qv::test::RegionPanes p;
     for (auto& column : state.RegionGrid) column.fill(7);
     p.feature.SetPicture(TBitmap(212, 160));
-    qv::BinarisePane(p.feature, p.result, 10, state);
+    qv::BinarisePane(p.feature, p.result, 10, qv::SharedStore());
     EXPECT_EQ(state.RegionGrid[211][159], 255);
     EXPECT_EQ(state.RegionGrid[212][0], 7);
     EXPECT_EQ(state.RegionGrid[0][160], 7);
@@ -184,7 +184,7 @@ TEST_F(ThresholdTest, GridCellsOutsideThePictureKeepTheirValues) {
 
     // A picture larger than the grid fills the grid and writes nothing beyond it.
     p.feature.SetPicture(TBitmap(700, 500));
-    qv::BinarisePane(p.feature, p.result, 254, state);
+    qv::BinarisePane(p.feature, p.result, 254, qv::SharedStore());
     EXPECT_EQ(state.RegionGrid[639][479], 0);
     EXPECT_EQ(state.MaskWidth, 700);
     EXPECT_EQ(p.result.Picture().Width(), 700);
@@ -196,7 +196,7 @@ TEST_F(ThresholdTest, AFailedFileWriteKeepsTheShownThresholdButNotTheResult) {
     p.edit1.SetText("42");
     p.feature.SetPicture(TBitmap(212, 160));
     p.bar.SetPosition(7);
-    EXPECT_EQ(MessageOf([&] { qv::ThresholdChanged(p.bar, p.feature, p.result, p.edit1, state); }),
+    EXPECT_EQ(MessageOf([&] { qv::ThresholdChanged(p.bar, p.feature, p.result, p.edit1, qv::SharedStore()); }),
               "Cannot create file " + root.Host("d:\\RG\\3.bmp"));
     EXPECT_EQ(p.edit1.Text(), "42");
     EXPECT_EQ(p.result.Picture().Width(), 212);
@@ -210,7 +210,7 @@ TEST_F(ThresholdTest, AFeaturePaneHoldingAnotherGraphicStopsBeforeTheFile) {
     qv::test::RegionPanes p;
     p.feature.Picture().AssignOther("icon", 32, 32);
     p.feature.SetSize(32, 32);
-    EXPECT_EQ(MessageOf([&] { qv::ThresholdChanged(p.bar, p.feature, p.result, p.edit1, state); }),
+    EXPECT_EQ(MessageOf([&] { qv::ThresholdChanged(p.bar, p.feature, p.result, p.edit1, qv::SharedStore()); }),
               vcl::msg::kNotABitmap);
     EXPECT_FALSE(std::filesystem::exists(root.Host("d:\\RG\\3.bmp")));
     EXPECT_EQ(p.edit1.Text(), "0");

@@ -76,7 +76,7 @@ protected:
 
     void Move(int t) {
         p.bar.SetPosition(t);
-        qv::ThresholdChanged(p.bar, p.feature, p.result, p.edit1, qv::State());
+        qv::ThresholdChanged(p.bar, p.feature, p.result, p.edit1, qv::SharedStore());
     }
 
     qv::test::TempRoot root;
