@@ -88,7 +88,7 @@ TForm& Assistant::Form(const std::string& name) {
 const assist::FaceGeometry* Assistant::SourceFace() {
     const std::uint64_t revision = form_.Image1->Revision();
     if (!faceCached_ || faceRevision_ != revision) {
-        face_ = assist::FindFace(form_.Image1->Picture().Bitmap(), *assist::Detector());
+        face_ = assist::FindFace(form_.Image1->Picture().Bitmap(), *Detector());
         outline_.reset();
         look_.reset();
         hairThreshold_.reset();
@@ -104,7 +104,7 @@ std::optional<assist::FaceGeometry> Assistant::WorkFace(bool outline) {
         Say(kNoPhotoMessage);
         return std::nullopt;
     }
-    if (!assist::Detector()) {
+    if (!Detector()) {
         Say(kNoDetectorMessage);
         return std::nullopt;
     }
@@ -122,19 +122,19 @@ bool Assistant::Frame() { return Frame(false); }
 
 void Assistant::CleanRoad() {
     fresh_.Bring();
-    ResetState();
+    form_.State().Reset();
     form_.Restore({0, 0, form_.OpenPictureDialog1.FileName});
 }
 
 bool Assistant::Frame(bool cleanRoad) {
-    if (!assist::Detector()) return Say(kNoDetectorMessage);
+    if (!Detector()) return Say(kNoDetectorMessage);
     TOpenPictureDialog ask;
     ask.FileName = form_.OpenPictureDialog1.FileName;
     ask.StartAt = form_.OpenPictureDialog1.StartAt;
     if (!ask.Execute()) return false;
     const std::string photoPath = ask.FileName;
     const TBitmap photo = LoadPictureFile(photoPath);
-    const std::optional<assist::FaceGeometry> face = assist::FindFace(photo, *assist::Detector());
+    const std::optional<assist::FaceGeometry> face = assist::FindFace(photo, *Detector());
     if (!face) return Say(kNoFaceMessage);
     // Only once the photo is known to give a road: a cancelled cartoon leaves the work alone.
     if (cleanRoad) CleanRoad();
@@ -142,7 +142,7 @@ bool Assistant::Frame(bool cleanRoad) {
     const std::optional<TRect> frame = assist::FrameAroundFace(photo.Width(), photo.Height(), *face);
     assist::FaceGeometry cropFace = frame ? face->Mapped(frame->Left, frame->Top, 1, 1) : *face;
     std::optional<assist::HeadPicture> head =
-        assist::HeadOnly(frame ? assist::CropBitmap(photo, *frame) : photo, cropFace, *assist::Detector());
+        assist::HeadOnly(frame ? assist::CropBitmap(photo, *frame) : photo, cropFace, *Detector());
     if (!head && frame) head = assist::HeadPicture{assist::CropBitmap(photo, *frame), cropFace, cropFace, std::nullopt};
     std::string openPath = photoPath;
     if (head) {

@@ -6,6 +6,7 @@
 
 #include "FreshStart.h"
 #include "assist/FaceGeometry.h"
+#include "assist/FeatureDetector.h"
 #include "assist/PartLooks.h"
 #include "platform/Form.h"
 
@@ -49,7 +50,9 @@ struct AssistReport {
 // and changes nothing; a command that stops with a message ends the step there.
 class Assistant {
 public:
-    explicit Assistant(const AssistedWindows& windows) : windows_(windows), form_(windows.main) {}
+    // detector: the one the run's context hands in; without one, the detector's slot at each use.
+    Assistant(const AssistedWindows& windows, assist::FeatureDetector* detector)
+        : windows_(windows), form_(windows.main), detector_(detector) {}
 
     // Each returns true when the step went through.
     bool Frame();      // asks for a photo, opens the crop round its face
@@ -93,6 +96,8 @@ private:
 
     AssistedWindows windows_;
     TForm1& form_;
+    assist::FeatureDetector* detector_;
+    assist::FeatureDetector* Detector() const { return detector_ ? detector_ : assist::Detector(); }
     std::vector<std::string>* recording_ = nullptr;
     AssistReport report_;
     std::uint64_t faceRevision_ = 0;  // source pane revision the cached face belongs to

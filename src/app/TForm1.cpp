@@ -4,7 +4,7 @@ namespace qv {
 
 using namespace vcl;
 
-TForm1::TForm1() : TForm("Form1", "Quorvale ", 200, 146, 797, 596) {
+TForm1::TForm1(StateStore& state) : TForm("Form1", "Quorvale ", 200, 146, 797, 596), state_(state) {
     BuildLayout();
     BuildMenu();
     Route();

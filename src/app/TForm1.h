@@ -3,6 +3,7 @@
 
 #include "Assistant.h"
 #include "SessionCommands.h"
+#include "image/SharedState.h"
 #include "platform/Form.h"
 
 namespace qv {
@@ -13,7 +14,8 @@ class TForm2;
 // menu bar with every command. Handlers are thin: the work lives in ops::, region::, face::.
 class TForm1 : public vcl::TForm {
 public:
-    TForm1();
+    // state: the shared state the handlers hand to the commands that read or write it.
+    explicit TForm1(StateStore& state);
 
     // Controls (named as in the stored layout).
     vcl::TLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10,
@@ -61,6 +63,7 @@ public:
     // The composition window the second-stage commands show and draw into (see StartUp).
     void SetComposition(TForm2* composition) { composition_ = composition; }
     Assistant& Assist() { return *assistant_; }
+    StateStore& State() const { return state_; }
     // Edit menu and session scripts (File menu): they act on the session handed in, if any.
     void SetSession(SessionCommands* session) { session_ = session; }
     SessionCommands* AttachedSession() const { return session_; }
@@ -109,6 +112,7 @@ private:
     void BuildPanes();
     void BuildMenu();
     void Route();
+    StateStore& state_;
     int filterWidth_ = 0;   // size of the picture held in FilterGrid
     int filterHeight_ = 0;
     Assistant* assistant_ = nullptr;

@@ -48,12 +48,12 @@ void OpenPhotoAsIfChosen(const std::string& photo) {
     Form1->Fire("Open1", vcl::TEventKind::Click);
 }
 
-std::unique_ptr<WindowSet> StartUp(const std::string& executablePath) {
+std::unique_ptr<WindowSet> StartUp(const std::string& executablePath, WindowParts parts) {
     vcl::TApplication& app = vcl::Application();
     app.Initialize(executablePath);
     vcl::SettleDataRoot();  // before any gallery scan changes the current folder
     auto set = std::unique_ptr<WindowSet>(new WindowSet());
-    set->form1_ = std::make_unique<TForm1>();
+    set->form1_ = std::make_unique<TForm1>(parts.state ? *parts.state : SharedStore());
     Form1 = set->form1_.get();
     app.MainForm = Form1;
     set->form2_ = std::make_unique<TForm2>();
@@ -72,7 +72,8 @@ std::unique_ptr<WindowSet> StartUp(const std::string& executablePath) {
     Form6 = set->form6_.get();
     app.Run([] { Form6->FormCreate(); });
     Form2->SetGalleries(Form3, Form4, Form5, Form6);
-    set->assistant_ = std::make_unique<Assistant>(AssistedWindows{*Form1, *Form2, *Form3, *Form4, *Form5, *Form6});
+    set->assistant_ =
+        std::make_unique<Assistant>(AssistedWindows{*Form1, *Form2, *Form3, *Form4, *Form5, *Form6}, parts.detector);
     Form1->SetAssistant(set->assistant_.get());
     Form1->SetComposition(Form2);
     set->assistant_->NoteFreshStart({Form1, Form2});

@@ -6,6 +6,7 @@
 #include "TForm1.h"
 #include "compose/GalleryForm.h"
 #include "compose/TForm2.h"
+#include "image/SharedState.h"
 
 namespace qv {
 
@@ -17,6 +18,12 @@ extern TForm4* Form4;
 extern TForm5* Form5;
 extern TForm6* Form6;
 
+// What a run's context hands the windows (Services.h); without a context, the slots in use.
+struct WindowParts {
+    StateStore* state = nullptr;                  // nullptr: the store in use
+    assist::FeatureDetector* detector = nullptr;  // nullptr: the detector's slot, at each use
+};
+
 class WindowSet {
 public:
     ~WindowSet();
@@ -27,7 +34,7 @@ public:
     void AttachSession(SessionCommands* session) { form1_->SetSession(session); }
 
 private:
-    friend std::unique_ptr<WindowSet> StartUp(const std::string& executablePath);
+    friend std::unique_ptr<WindowSet> StartUp(const std::string& executablePath, WindowParts parts);
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm3> form3_;
@@ -39,8 +46,9 @@ private:
 
 // Initialises the application object and creates the windows in order Form1 ... Form6, running
 // each creation handler under the default error handler (an error there is shown and start-up
-// goes on). Only the main window is made visible.
-std::unique_ptr<WindowSet> StartUp(const std::string& executablePath);
+// goes on). Only the main window is made visible. The main window's handlers work on the
+// shared state handed in, the assistant with the detector handed in.
+std::unique_ptr<WindowSet> StartUp(const std::string& executablePath, WindowParts parts = {});
 
 // Opens a photograph named outside the open dialog (on the command line, dropped on the main
 // window) as File > Open would when its dialog returns that file (made absolute, as the

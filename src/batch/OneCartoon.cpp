@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "CartoonReport.h"
-#include "app/WindowSet.h"
-#include "image/SharedState.h"
+#include "app/Services.h"
+#include "assist/FeatureDetector.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/FileBytes.h"
 #include "platform/HeadlessWindowSystem.h"
-#include "platform/Paths.h"
 #include "platform/Picture.h"
 #include "script/Writer.h"
 
@@ -33,23 +32,14 @@ void WriteText(const fs::path& path, const std::string& text) {
                         vcl::ReplaceMode::Atomic);
 }
 
-// The run's windows, window system and data root, set for one photo and taken away after it.
+// One photo's run: a context of its own (the job's data root, a window system of its own, a
+// fresh shared state) and the windows built in it, all gone after the photo.
 class FreshRun {
 public:
-    explicit FreshRun(const CartoonJob& job) {
-        vcl::UseDataRoot(job.dataRoot);
-        vcl::SetWindowSystem(&ws);
-        ResetState();
-        windows = StartUp(job.executable);
+    explicit FreshRun(const CartoonJob& job)
+        : services({job.dataRoot, &ws, assist::Detector()}), windows(services.OpenWindows(job.executable)) {
         ws.messages.clear();  // a gallery that could not be read fully still serves its other parts
     }
-    ~FreshRun() {
-        windows.reset();
-        vcl::SetWindowSystem(nullptr);
-        vcl::UseDataRoot("");
-    }
-    FreshRun(const FreshRun&) = delete;
-    FreshRun& operator=(const FreshRun&) = delete;
 
     std::optional<std::string> Shown() const {
         if (ws.messages.empty()) return std::nullopt;
@@ -57,7 +47,8 @@ public:
     }
 
     vcl::HeadlessWindowSystem ws;
-    std::unique_ptr<WindowSet> windows;
+    Services services;
+    WindowSet& windows;
 };
 
 // Writes a pane's picture as the script's export line does.
@@ -74,10 +65,11 @@ std::optional<std::string> MakeCartoonIn(const CartoonJob& job) {
     const auto started = std::chrono::steady_clock::now();
     FreshRun run(job);
     std::vector<std::string> lines;
-    Form1->Assist().SetRecording(&lines);
+    TForm1& main = *run.windows.Main();
+    main.Assist().SetRecording(&lines);
     run.ws.QueueAnswer(job.photo);
-    Form1->Fire("AutoCartoon1", vcl::TEventKind::Click);
-    Form1->Assist().SetRecording(nullptr);
+    main.Fire("AutoCartoon1", vcl::TEventKind::Click);
+    main.Assist().SetRecording(nullptr);
     if (auto shown = run.Shown()) return shown;
 
     const std::string name = fs::path(job.photo).stem().string();
@@ -89,7 +81,7 @@ std::optional<std::string> MakeCartoonIn(const CartoonJob& job) {
                     {"Form1.Image4", name + ".face." + job.pictureExtension}};
     for (const auto& p : pictures) {
         lines.push_back(script::ExportLine(p.pane, p.file));
-        Export(p.pane, out / p.file, *run.windows);
+        Export(p.pane, out / p.file, run.windows);
         if (auto shown = run.Shown()) return shown;
     }
     std::string script = "# A cartoon of " + job.photo + " made by quorvale-batch --cartoon.\n" +
@@ -99,7 +91,7 @@ std::optional<std::string> MakeCartoonIn(const CartoonJob& job) {
     const long long ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     WriteText(out / (name + ".qvb"), script);
-    WriteText(out / (name + ".json"), CartoonReportJson(Form1->Assist().Report(), ms));
+    WriteText(out / (name + ".json"), CartoonReportJson(main.Assist().Report(), ms));
     return std::nullopt;
 }
 

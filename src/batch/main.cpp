@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/WindowSet.h"
+#include "app/Services.h"
 #include "assist/WorkInTwo.h"
 #include "batch/BatchRunner.h"
 #include "batch/Cartoon.h"
@@ -17,7 +17,6 @@
 #include "cli/ProgramOptions.h"
 #include "cli/ProgramStart.h"
 #include "platform/HeadlessWindowSystem.h"
-#include "platform/Paths.h"
 
 namespace {
 
@@ -65,28 +64,27 @@ int main(int argc, char** argv) {
         }
     }
     if (!PreparedDataRoot()) return 1;
-    // Another process on these work files would read what this one writes, and the reverse.
-    std::string inUse;
-    const auto lock = qv::cli::DataRootLock::Take(vcl::DataRoot(), "quorvale-batch", inUse);
-    if (!inUse.empty()) {
-        std::cerr << "quorvale-batch: " << inUse << '\n';
-        return 1;
-    }
     vcl::HeadlessWindowSystem ws;
     ws.sink = [](const vcl::HeadlessWindowSystem::Message& m) {
         std::cerr << (m.isError ? "error: " : "message: ") << m.text << std::endl;
     };
-    vcl::SetWindowSystem(&ws);
-    auto windows = qv::StartUp(argv[0]);
-    const int scriptStatus =
-        qv::RunBatchSession(*script, std::cout, std::cerr, *windows, ws, recording ? recording->Stream() : nullptr);
-    windows.reset();
+    // The run's context: the environment's data root, a headless window system.
+    qv::Services services({"", &ws, start.Detector()});
+    // Another process on these work files would read what this one writes, and the reverse.
+    std::string inUse;
+    const auto lock = qv::cli::DataRootLock::Take(services.DataRoot(), "quorvale-batch", inUse);
+    if (!inUse.empty()) {
+        std::cerr << "quorvale-batch: " << inUse << '\n';
+        return 1;
+    }
+    const int scriptStatus = qv::RunBatchSession(*script, std::cout, std::cerr, services.OpenWindows(argv[0]), ws,
+                                                 recording ? recording->Stream() : nullptr);
+    services.CloseWindows();
     // A message box of start-up (a damaged part in a gallery, say) counts like one of the script.
     int status = qv::BatchExitStatus(scriptStatus, ws);
     if (recording && !recording->Finish()) {
         std::cerr << "quorvale-batch: cannot write " << options.record << '\n';
         status = std::max(status, 1);
     }
-    vcl::SetWindowSystem(nullptr);
     return status;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "assist/FeatureDetector.h"
+
 namespace qv::cli {
 
 // What both programs set up before their windows are built, undone at the end of the run: the
@@ -19,6 +21,9 @@ public:
 
     // What each worker forked from this process would read at its first photo, read once here.
     static void ReadAheadForWorkers();
+
+    // The detector set up (nullptr in a build without detection), for the run's context.
+    assist::FeatureDetector* Detector() const { return assist::Detector(); }
 };
 
 }  // namespace qv::cli

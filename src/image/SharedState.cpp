@@ -52,9 +52,14 @@ void StateStore::Reset() {
     std::memset(static_cast<void*>(&All()), 0, sizeof state_);
 }
 
-StateStore& SharedStore() {
-    static StateStore store;  // zero before any window is created
-    return store;
-}
+namespace {
+constinit StateStore g_processStore;  // zero before any window is created
+StateStore* g_inUse = nullptr;
+}  // namespace
+
+StateStore& SharedStore() { return g_inUse ? *g_inUse : g_processStore; }
+
+StateStoreInUse::StateStoreInUse(StateStore& store) : before_(g_inUse) { g_inUse = &store; }
+StateStoreInUse::~StateStoreInUse() { g_inUse = before_; }
 
 }  // namespace qv

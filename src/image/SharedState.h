@@ -71,10 +71,23 @@ private:
     StateWrites written_{};
 };
 
-// The process's store: static storage, zero before any window is created.
+// The store in use: the one a run's context installed, else the process's own (static storage,
+// zero before any window is created).
 StateStore& SharedStore();
 
-// Shorthands for the process's store.
+// store in use while this lives; the one in use before comes back after.
+class StateStoreInUse {
+public:
+    explicit StateStoreInUse(StateStore& store);
+    ~StateStoreInUse();
+    StateStoreInUse(const StateStoreInUse&) = delete;
+    StateStoreInUse& operator=(const StateStoreInUse&) = delete;
+
+private:
+    StateStore* before_;
+};
+
+// Shorthands for the store in use.
 inline const SharedState& ReadState() { return SharedStore().Read(); }
 inline SharedState& State() { return SharedStore().All(); }
 inline void ResetState() { SharedStore().Reset(); }

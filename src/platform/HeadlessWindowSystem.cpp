@@ -15,6 +15,9 @@ WindowSystem* g_ws = nullptr;
 WindowSystem& Ws() { return g_ws ? *g_ws : DefaultWs(); }
 void SetWindowSystem(WindowSystem* ws) { g_ws = ws; }
 
+WindowSystemInUse::WindowSystemInUse(WindowSystem& ws) : before_(g_ws) { g_ws = &ws; }
+WindowSystemInUse::~WindowSystemInUse() { g_ws = before_; }
+
 // No one to ask: a dialog nothing answers is cancelled.
 std::optional<std::string> HeadlessWindowSystem::OpenPictureDialog(const std::string&, const std::string&) {
     return answers_.Answer({});

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <utility>
 
 namespace vcl {
 
@@ -22,7 +23,7 @@ struct Settled {
     std::mutex lock;
     std::string configured;
     std::string absolute;
-    std::string chosen;  // by UseDataRoot
+    std::string chosen;  // by the DataRootInUse that lives
 };
 
 Settled& LastSettled() {
@@ -34,10 +35,16 @@ Settled& LastSettled() {
 
 std::string ConfiguredDataRoot() { return RootFromEnvironment(); }
 
-void UseDataRoot(const std::string& root) {
+DataRootInUse::DataRootInUse(std::string root) {
     Settled& s = LastSettled();
     const std::lock_guard<std::mutex> hold(s.lock);
-    s.chosen = root;
+    before_ = std::exchange(s.chosen, std::move(root));
+}
+
+DataRootInUse::~DataRootInUse() {
+    Settled& s = LastSettled();
+    const std::lock_guard<std::mutex> hold(s.lock);
+    s.chosen = std::move(before_);
 }
 
 std::string DataRoot() {

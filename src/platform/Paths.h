@@ -9,9 +9,18 @@ namespace vcl {
 // naming the same folder while a gallery scan works inside another.
 std::string DataRoot();
 
-// A data root the program chooses itself (a cartoon worker's private one), used in place of the
-// environment's until it is set back to empty. It must be absolute.
-void UseDataRoot(const std::string& root);
+// A data root a run was given (a cartoon's private one), used in place of the environment's
+// while this lives; the one in use before comes back after. It must be absolute.
+class DataRootInUse {
+public:
+    explicit DataRootInUse(std::string root);
+    ~DataRootInUse();
+    DataRootInUse(const DataRootInUse&) = delete;
+    DataRootInUse& operator=(const DataRootInUse&) = delete;
+
+private:
+    std::string before_;
+};
 
 // The data root as the environment gives it, before it is made absolute (relative without a home
 // folder, for instance).

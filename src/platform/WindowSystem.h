@@ -70,4 +70,16 @@ private:
 WindowSystem& Ws();
 void SetWindowSystem(WindowSystem* ws);  // nullptr restores the headless default
 
+// ws in use while this lives; the one in use before comes back after.
+class WindowSystemInUse {
+public:
+    explicit WindowSystemInUse(WindowSystem& ws);
+    ~WindowSystemInUse();
+    WindowSystemInUse(const WindowSystemInUse&) = delete;
+    WindowSystemInUse& operator=(const WindowSystemInUse&) = delete;
+
+private:
+    WindowSystem* before_;
+};
+
 }  // namespace vcl

@@ -17,9 +17,8 @@
 #include "cli/ProgramOptions.h"
 #include "cli/ProgramStart.h"
 #include "session/Session.h"
-#include "app/WindowSet.h"
+#include "app/Services.h"
 #include "platform/Application.h"
-#include "platform/Paths.h"
 
 int main(int argc, char** argv) {
     // Before the toolkit starts, so --help and --version need no display.
@@ -35,28 +34,28 @@ int main(int argc, char** argv) {
     const qv::cli::ProgramStart start;
     qv::cli::ProgramStart::PrepareDataRoot();
     qv::QtWindowSystem ws;
-    vcl::SetWindowSystem(&ws);
+    // The run's context: the environment's data root, the toolkit's window system.
+    qv::Services services({"", &ws, start.Detector()});
     // Before anything is said, so it is said in the language chosen.
     qv::UseCaptionLanguage(qv::RememberedCaptionLanguage());
     // Another process on these work files would read what this one writes, and the reverse.
     std::string inUse;
-    const auto lock = qv::cli::DataRootLock::Take(vcl::DataRoot(), "quorvale", inUse);
+    const auto lock = qv::cli::DataRootLock::Take(services.DataRoot(), "quorvale", inUse);
     if (!inUse.empty()) {
         std::cerr << "quorvale: " << inUse << '\n';
         ws.ShowError("Quorvale", inUse + ".");
-        vcl::SetWindowSystem(nullptr);
         return 1;
     }
     try {
         // The galleries read their folders here, before any window is shown.
-        auto windows = qv::StartUp(argc > 0 ? argv[0] : "quorvale");
-        qv::QtShell shell(windows->All());
+        qv::WindowSet& windows = services.OpenWindows(argc > 0 ? argv[0] : "quorvale");
+        qv::QtShell shell(windows.All());
         struct Detach {
             qv::QtWindowSystem& ws;
             ~Detach() { ws.Attach(nullptr); }
         } detach{ws};
         ws.Attach(&shell);
-        qv::Session session(*windows);
+        qv::Session session(windows);
         // Closing with an unsaved cartoon asks first; never once the session is gone.
         ws.SetEndQuestion([&] { return qv::AskToSaveTheCartoon(shell, session); });
         struct Unask {
@@ -73,6 +72,6 @@ int main(int argc, char** argv) {
     } catch (...) {
         vcl::Application().HandleException(std::current_exception());
     }
-    vcl::SetWindowSystem(nullptr);
+    services.CloseWindows();
     return 0;
 }

@@ -245,7 +245,7 @@ std::string Session::Hint() const {
     const TForm1* f1 = windows_.Main();
     const auto* f2 = dynamic_cast<const TForm2*>(windows_.Find("Form2"));
     if (!f1 || !f2) return "";
-    return RoadHint(*f1, *f2, ReadState());
+    return RoadHint(*f1, *f2, f1->State().Read());
 }
 
 std::string Session::Outcome() const { return Render(outcome_); }
@@ -343,7 +343,7 @@ Phrase Session::CommandOutcome(const TForm& form, const std::string& target, TEv
     // A save changes nothing the history keeps: say what went where.
     if (const Phrase what = SavedWhat(form, target); !what.Empty() && !ctx.answer.empty())
         return Words("Saved %1 as %2", {what, Verbatim(ctx.answer)});
-    const Phrase why = f1 ? WhyNothingChanged(form, target, kind, *f1, ReadState()) : Phrase{};
+    const Phrase why = f1 ? WhyNothingChanged(form, target, kind, *f1, f1->State().Read()) : Phrase{};
     return why.Empty() ? Words("%1: nothing changed", {name}) : Words("%1: nothing changed (%2)", {name, why});
 }
 

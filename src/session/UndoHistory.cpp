@@ -109,7 +109,7 @@ FileValue Unkept(const UndoHistory::Step::File& f) {
 }  // namespace
 
 UndoHistory::UndoHistory(const WindowSet& windows, std::size_t byteLimit)
-    : windows_(windows), base_(std::make_unique<Baseline>()), limit_(byteLimit) {
+    : windows_(windows), state_(windows.Main()->State()), base_(std::make_unique<Baseline>()), limit_(byteLimit) {
     for (TForm* form : windows_.All()) {
         if (!form) continue;
         if (auto* f1 = dynamic_cast<TForm1*>(form)) base_->form1 = f1;
@@ -126,8 +126,8 @@ UndoHistory::UndoHistory(const WindowSet& windows, std::size_t byteLimit)
         }
     }
     if (base_->form1) base_->memo = base_->form1->Remembered();
-    SharedStore().TakeWrites();
-    base_->state = std::make_unique<SharedState>(ReadState());
+    state_.TakeWrites();
+    base_->state = std::make_unique<SharedState>(state_.Read());
     // The assistant's crop is a work file too: Reload after an undone framed open reads it.
     std::vector<std::string> files;
     for (const char* fixed : {kResampledFile, kRegionFile, kBinarisationFile, kFrameFile}) files.push_back(HostPath(fixed));
@@ -198,7 +198,7 @@ void UndoHistory::Commit(bool keep, bool refused) {
         step->memo = b.memo;
         b.memo = b.form1->Remembered();
     }
-    step->state = TakeStateChanges(*b.state, ReadState(), SharedStore().TakeWrites());
+    step->state = TakeStateChanges(*b.state, state_.Read(), state_.TakeWrites());
     for (auto& change : files_->TakeChanges()) {
         step->files.push_back(KeptFile(change.index, change.old, files_->Value(change.index)));
         files_->Recycle(change.index, std::move(change.old.bytes));
@@ -247,7 +247,7 @@ void UndoHistory::CheckNothingMissed() const {
         if (!Same(b.paneValues[i], *b.panes[i])) missed += " pane " + b.panes[i]->Name();
     for (std::size_t i = 0; i < b.controls.size(); ++i)
         if (!(Capture(*b.controls[i]) == b.controlValues[i])) missed += " control " + b.controls[i]->Name();
-    if (!SameState(*b.state, ReadState())) missed += " shared state (a grid written without a note)";
+    if (!SameState(*b.state, state_.Read())) missed += " shared state (a grid written without a note)";
     // A folder that took the work folder's place holds someone else's files: nothing missed there.
     for (std::size_t i = 0; i < files_->Count() && files_->FolderIsTheSame(); ++i)
         if (!(ReadWorkFile(files_->Path(i)) == files_->Value(i))) missed += " file " + files_->Path(i);
@@ -311,9 +311,9 @@ void UndoHistory::Swap(Step& step) {
     }
     if (!step.state.Empty()) {
         // Noted, as every write is; the baseline follows, so the notes need no comparison.
-        ApplyToState(step.state, SharedStore().All());
+        ApplyToState(step.state, state_.All());
         ApplyToState(step.state, *b.state);
-        SharedStore().TakeWrites();
+        state_.TakeWrites();
     }
     for (std::size_t k = 0; k < step.files.size(); ++k) {
         Step::File& f = step.files[k];

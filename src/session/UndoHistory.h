@@ -92,6 +92,7 @@ private:
     void Trim();
 
     const WindowSet& windows_;
+    StateStore& state_;  // the main window's
     std::unique_ptr<Baseline> base_;
     std::unique_ptr<undo::WorkFileWatch> files_;
     std::unique_ptr<Step> spare_;

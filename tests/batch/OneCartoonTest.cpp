@@ -8,6 +8,8 @@
 #include "SampleRoot.h"
 #include "batch/OneCartoon.h"
 #include "platform/ByteStream.h"
+#include "platform/FileBytes.h"
+#include "platform/Paths.h"
 
 namespace qv::test {
 namespace {
@@ -65,6 +67,35 @@ TEST_F(OneCartoon, AFullDiskFailsThePhotoAndLeavesNoPartFile) {
         }
         EXPECT_EQ(Names(job.outDir), c.left);
     }
+}
+
+// Each cartoon's work files lie under the data root it was given, not the environment's or the
+// one before: two cartoons in one process, each in a root of its own.
+TEST_F(OneCartoon, EachCartoonWorksInTheDataRootItIsGiven) {
+    TempRoot second;
+    CopySampleGalleries(second.Path());
+    const fs::path work = fs::path("D") / "RG" / "3.bmp";
+    fs::remove(root.Path() / work);
+    fs::remove(second.Path() / work);
+    const TempRoot other(false);  // neither: where the environment points while the cartoons run
+    ASSERT_EQ(MakeCartoon(job), std::nullopt);
+    EXPECT_TRUE(fs::exists(root.Path() / work));
+    EXPECT_FALSE(fs::exists(second.Path() / work));
+    EXPECT_FALSE(fs::exists(other.Path() / work));
+
+    CartoonJob again = job;
+    again.dataRoot = second.Path().string();
+    again.outDir = (second.Path() / "out").string();
+    fs::create_directories(again.outDir);
+    fs::remove(root.Path() / work);
+    ASSERT_EQ(MakeCartoon(again), std::nullopt);
+    EXPECT_TRUE(fs::exists(second.Path() / work));
+    EXPECT_FALSE(fs::exists(root.Path() / work));
+    EXPECT_FALSE(fs::exists(other.Path() / work));
+    // Both pictures alike: the same photo over the same galleries.
+    EXPECT_EQ(vcl::ReadFileBytes((fs::path(job.outDir) / "p.bmp").string()),
+              vcl::ReadFileBytes((fs::path(again.outDir) / "p.bmp").string()));
+    EXPECT_EQ(vcl::DataRoot(), other.Path().string());
 }
 
 }  // namespace
