@@ -42,6 +42,10 @@ private:
 FaceGeometry SkinWide(const FaceGeometry& f, const vcl::TBitmap& picture, const SkinColour& skin,
                       const std::vector<std::uint8_t>& inHead, const std::vector<std::uint8_t>& hair);
 
+// Hair hangs from the crown: only the pieces (four-connected) that reach above the forehead,
+// upright, are kept; a piece beside the jaw alone is an ear's shadow, a collar or background.
+void KeepHairFromTheCrown(std::vector<std::uint8_t>& hair, const HeadShape& head, int w, int h);
+
 // Hair in pieces that reach both sides of the face (light or thin hair over the crown between
 // them, which the colours did not take) joined by the crown's rim: the head's top edge above
 // the face, as thick as a strand the smoothing keeps, from the leftmost piece to the rightmost.

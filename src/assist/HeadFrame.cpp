@@ -83,7 +83,7 @@ std::vector<std::uint8_t> HeadCut(const vcl::TBitmap& picture, const FaceGeometr
     return out;
 }
 
-// Colour counts in cells of 32 levels a channel, read with the 26 cells round each: how
+// Colour counts in cells of kColourCell levels a channel, read with the 26 cells round each: how
 // often a colour, or one close to it, occurs in a part of the picture.
 class ColourCounts {
 public:
@@ -100,7 +100,7 @@ public:
     }
 
 private:
-    ColourHistogram counts_{32};
+    ColourHistogram counts_{kColourCell};
 };
 
 // Coloured as hair can be: unsaturated (black, grey, white, dull brown) or of the hues natural and
@@ -180,6 +180,8 @@ std::vector<std::uint8_t> HairByColour(const vcl::TBitmap& picture, const HeadSh
                 for (int dx = -1; dx <= 1; ++dx) n += hair[std::size_t(y + dy) * w + x + dx];
             out[std::size_t(y) * w + x] = maybe[std::size_t(y) * w + x] && n >= 5;
         }
+    // Beside a bare crown the hair is the rim round it, which reaches no higher than the forehead.
+    if (!bare) KeepHairFromTheCrown(out, head, w, h);
     return out;
 }
 

@@ -74,6 +74,10 @@ constexpr double kCutAbove = 1.8;
 constexpr double kCutBelowChin = 0.6;
 // Chosen: pixels of a crown to learn hair colours from (fewer say little).
 constexpr int kCrownPixels = 30;
+// Chosen: colours are counted in cells of this many levels a channel, read with their neighbours
+// (so within about one and a half cells): black hair and a dark face in shade lie within twice
+// that of each other.
+constexpr int kColourCell = 16;
 // Chosen: hair where its colour is at least this many times as common in the crown as in the
 // face: what the colours leave unsure stays white. Checked on the tuning half (1.5 to 3 alike).
 constexpr double kSure = 2;

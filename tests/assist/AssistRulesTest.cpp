@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AssistSupport.h"
+#include "assist/HeadFit.h"
 #include "assist/HeadShape.h"
 #include "assist/Rules.h"
 #include "image/Luma.h"
@@ -274,6 +275,32 @@ TEST(AssistHead, LeansWithTheFace) {
             inHead += straight.InHead(x, y);
         }
     EXPECT_GT(inHead, 100);
+}
+
+// Hair hangs from the crown: of three pieces of hair, the one over the forehead and the one
+// joined to it down the temple stay; a piece beside the jaw alone goes, upright or leaning.
+TEST(AssistHead, HairKeptOnlyWhereItHangsFromTheCrown) {
+    for (const double tilt : {0.0, 20.0}) {
+        SCOPED_TRACE(tilt);
+        FaceGeometry f = assist::GeometryFromBox({76, 40, 60, 60});
+        f.tilt = tilt;
+        const assist::HeadShape head(f);
+        constexpr int w = 212, h = 160;
+        std::vector<std::uint8_t> hair(std::size_t(w) * h, 0), want(hair.size(), 0);
+        auto paint = [&](double ux0, double ux1, double uy0, double uy1, bool kept) {
+            for (double uy = uy0; uy <= uy1; uy += 0.4 / f.ry)
+                for (double ux = ux0; ux <= ux1; ux += 0.4 / f.rx) {
+                    const assist::PointD p = f.Leaning({f.centre.x + ux * f.rx, f.centre.y + uy * f.ry});
+                    const std::size_t i = std::size_t(std::lround(p.y)) * w + std::size_t(std::lround(p.x));
+                    hair[i] = 1, want[i] = kept;
+                }
+        };
+        paint(-0.8, 0.8, -1.3, -1.1, true);    // over the forehead
+        paint(0.8, 1.1, -1.3, -0.2, true);     // down the right temple, joined to it
+        paint(-1.3, -1.05, 0.3, 0.7, false);  // beside the left jaw, alone
+        assist::KeepHairFromTheCrown(hair, head, w, h);
+        EXPECT_EQ(hair, want);
+    }
 }
 
 TEST(AssistOutline, LeansWithTheFace) {
