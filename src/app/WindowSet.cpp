@@ -38,14 +38,14 @@ vcl::TForm* WindowSet::Find(const std::string& name) const {
     return nullptr;
 }
 
-void OpenPhotoAsIfChosen(const std::string& photo) {
+void OpenPhotoAsIfChosen(TForm1& main, const std::string& photo) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(photo, ec);
     const std::string file = ec ? photo : absolute.lexically_normal().string();
     // Answered like a person's choice, so a session notes it and a recording holds it as an
     // `answer` line.
     const vcl::DialogAnswers::Next chosen(vcl::Ws().Answers(), file);
-    Form1->Fire("Open1", vcl::TEventKind::Click);
+    main.Fire("Open1", vcl::TEventKind::Click);
 }
 
 std::unique_ptr<WindowSet> StartUp(const std::string& executablePath, WindowParts parts) {

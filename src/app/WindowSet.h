@@ -52,8 +52,7 @@ std::unique_ptr<WindowSet> StartUp(const std::string& executablePath, WindowPart
 
 // Opens a photograph named outside the open dialog (on the command line, dropped on the main
 // window) as File > Open would when its dialog returns that file (made absolute, as the
-// dialog gives it): same panes, work file, messages and dialog memory. The windows must be
-// started.
-void OpenPhotoAsIfChosen(const std::string& photo);
+// dialog gives it): same panes, work file, messages and dialog memory, in the main window given.
+void OpenPhotoAsIfChosen(TForm1& main, const std::string& photo);
 
 }  // namespace qv

@@ -305,7 +305,8 @@ void FormWindow::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     const std::string path = file.toStdString();
-    shell_.Dispatch([path] { OpenPhotoAsIfChosen(path); });
+    // Only the main window takes drops.
+    if (auto* main = dynamic_cast<TForm1*>(&form_)) shell_.Dispatch([main, path] { OpenPhotoAsIfChosen(*main, path); });
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -66,8 +66,10 @@ int main(int argc, char** argv) {
         qv::ZoomMenu zoom(shell);
         qv::RecentPhotos recent(shell, ws);
         // Once the main window is up, so a message about the photo has a window to sit on.
-        if (!options.photo.empty())
-            QTimer::singleShot(0, &app, [&] { shell.Dispatch([&] { qv::OpenPhotoAsIfChosen(options.photo); }); });
+        if (!options.photo.empty()) {
+            QTimer::singleShot(0, &app,
+                               [&] { shell.Dispatch([&] { qv::OpenPhotoAsIfChosen(*windows.Main(), options.photo); }); });
+        }
         if (!ws.Terminated()) QApplication::exec();
     } catch (...) {
         vcl::Application().HandleException(std::current_exception());

@@ -21,7 +21,7 @@ TEST_F(StartUpPhoto, OpensAsTheOpenCommandWouldWithTheFileMadeAbsolute) {
     qv::test::WriteBmp(photo, (root.Path() / "photo.bmp").string());
     const fs::path before = fs::current_path();
     fs::current_path(root.Path());
-    qv::OpenPhotoAsIfChosen("./photo.bmp");
+    qv::OpenPhotoAsIfChosen(*qv::Form1, "./photo.bmp");
     fs::current_path(before);
 
     EXPECT_TRUE(ws.messages.empty());
@@ -40,7 +40,7 @@ TEST_F(StartUpPhoto, OpensAsTheOpenCommandWouldWithTheFileMadeAbsolute) {
 
 TEST_F(StartUpPhoto, AFileThatCannotBeOpenedIsReportedAsOpenReportsIt) {
     const std::string missing = (root.Path() / "missing.bmp").string();
-    qv::OpenPhotoAsIfChosen(missing);
+    qv::OpenPhotoAsIfChosen(*qv::Form1, missing);
     ASSERT_EQ(ws.messages.size(), 1u);
     EXPECT_TRUE(ws.messages[0].isError);
     EXPECT_EQ(ws.messages[0].text, "Cannot open file " + missing + ".");

@@ -97,7 +97,7 @@ TEST_F(GuiRecent, DroppedGivenAndFramedPhotosAreListed) {
     GuiSession s;
     RecentPhotos recent(s.Shell(), s.Ws());
     const std::string given = Photo(s, 1);
-    s.Shell().Dispatch([&] { OpenPhotoAsIfChosen(given); });
+    s.Shell().Dispatch([&] { OpenPhotoAsIfChosen(*Form1, given); });
     const auto mime = FileDrop(Photo(s, 2));
     QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(&s.Window("Form1"), &enter);
