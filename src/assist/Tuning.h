@@ -16,10 +16,12 @@ namespace qv::assist::tuning {
 // --- The face in a detector's box (shares of the box) -----------------------------------------
 // Fitted on the first three: where the features of an average frontal face sit in the Haar
 // cascades' boxes, which reach from about the top of the forehead to just under the mouth.
+// kForeheadTop fitted on the tuning half: the median top of the hand-drawn face skin over the
+// middle of the box, -0.012 (the first three alone gave 0.03).
 constexpr double kEyeX = 0.30;  // the left eye from the box's left; the right one mirrors it
 constexpr double kEyeY = 0.40;
 constexpr double kMouthY = 0.78;
-constexpr double kForeheadTop = 0.03;
+constexpr double kForeheadTop = -0.01;
 constexpr double kChin = 1.10;
 constexpr double kHalfWidth = 0.43;  // the face region's half width
 // Where a detected feature may lie to be taken (shares of the box; fitted on the first three).

@@ -233,10 +233,14 @@ TEST(AssistSeed, InTheLargestPieceOfHairThatKeepsTheFace) {
     struct Case {
         const char* name;
         std::vector<Piece> black;
-        std::optional<vcl::TPoint> seed;  // nearest the middle above the forehead (106, 38)
+        std::optional<vcl::TPoint> seed;  // nearest the middle above the forehead
     };
+    // The middle above the forehead: a tenth of the half height over its top.
+    const int aimY = int(std::lround(g.Top() - 0.1 * g.ry));
+    ASSERT_EQ(int(std::lround(g.centre.x)), 106);
+    ASSERT_GT(aimY, 30);
     const std::vector<Case> cases{
-        {"one piece over the head", {{70, 20, 140, 40}}, vcl::TPoint{106, 39}},
+        {"one piece over the head", {{70, 20, 140, 40}}, vcl::TPoint{106, std::min(aimY, 39)}},
         {"the larger of two", {{10, 10, 20, 20}, {90, 5, 120, 30}}, vcl::TPoint{106, 29}},
         {"the largest takes the bottom-left pixel: the next", {{0, 100, 100, 160}, {90, 5, 120, 30}}, vcl::TPoint{106, 29}},
         {"no black", {}, std::nullopt},

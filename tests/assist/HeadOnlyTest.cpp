@@ -44,8 +44,11 @@ assist::FaceGeometry Geometry() {
     f.centre = {kFace.cx, kFace.cy};
     f.rx = kFace.rx;
     f.ry = kFace.ry;
-    f.box = {kFace.cx - kFace.rx / 0.86, kFace.cy - kFace.ry - 0.03 * 2 * kFace.ry / 1.07, 2 * kFace.rx / 0.86,
-             2 * kFace.ry / 1.07};
+    // The box a detector reports for that face.
+    using namespace assist::tuning;
+    const double boxHeight = 2 * kFace.ry / (kChin - kForeheadTop);
+    f.box = {kFace.cx - kFace.rx / (2 * kHalfWidth), kFace.cy - kFace.ry - kForeheadTop * boxHeight, kFace.rx / kHalfWidth,
+             boxHeight};
     f.leftEye = {kFace.cx - 0.35 * kFace.rx, kFace.cy - 0.2 * kFace.ry};
     f.rightEye = {kFace.cx + 0.35 * kFace.rx, kFace.cy - 0.2 * kFace.ry};
     f.mouth = {kFace.cx, kFace.cy + 0.45 * kFace.ry};
