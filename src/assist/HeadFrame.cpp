@@ -115,10 +115,11 @@ bool HairColoured(const std::uint8_t* p) {
 }
 
 // The hair of the head: of the head outside the face and above the chin (or beside the neck
-// below it), what is coloured surely more like the hair above the forehead than like the middle
-// of the face, lone pixels evened out with their neighbours. The hair above the forehead is what
-// is not skin coloured there. None when there is too little of it (a face cut at the forehead)
-// or of the face: what is not skin coloured elsewhere may be the face in shade.
+// below it), what is coloured surely more like the hair above the eyes than like the middle of
+// the face, lone pixels evened out with their neighbours, in pieces that hang from the crown.
+// The hair above the eyes is what is not skin coloured there. None when there is too little of
+// it (a face cut at the forehead) or of the face: what is not skin coloured elsewhere may be the
+// face in shade.
 std::vector<std::uint8_t> HairByColour(const vcl::TBitmap& picture, const HeadShape& head, const SkinColour& skin,
                                        const std::vector<std::uint8_t>& inHead) {
     const int w = picture.Width(), h = picture.Height();
