@@ -1,6 +1,8 @@
 #pragma once
 // The 4-connected flood the assistant's masks share.
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace qv::assist {
@@ -22,6 +24,24 @@ void Flood(int w, int h, int start, Take take) {
             if (take(j)) stack.push_back(int(j));
         }
     }
+}
+
+// Keeps, of a w x h mask (1 in), only its 4-connected pieces that hold a cell where
+// startsHere(i) holds; the rest becomes 0.
+template <typename StartsHere>
+void KeepPieces(std::vector<std::uint8_t>& mask, int w, int h, StartsHere startsHere) {
+    std::vector<std::uint8_t> keep(mask.size(), 0);
+    for (int start = 0; start < w * h; ++start) {
+        const std::size_t s = std::size_t(start);
+        if (!mask[s] || keep[s] || !startsHere(s)) continue;
+        keep[s] = 1;
+        Flood(w, h, start, [&](std::size_t j) {
+            if (!mask[j] || keep[j]) return false;
+            keep[j] = 1;
+            return true;
+        });
+    }
+    mask = std::move(keep);
 }
 
 }  // namespace qv::assist

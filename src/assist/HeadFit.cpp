@@ -105,19 +105,8 @@ FaceGeometry SkinWide(const FaceGeometry& f, const vcl::TBitmap& picture, const 
 }
 
 void KeepHairFromTheCrown(std::vector<std::uint8_t>& hair, const HeadShape& head, int w, int h) {
-    std::vector<std::uint8_t> keep(hair.size(), 0);
     const double top = head.Face().Top();
-    for (int start = 0; start < w * h; ++start) {
-        const std::size_t s0 = std::size_t(start);
-        if (!hair[s0] || keep[s0] || head.Upright(start % w, start / w).y >= top) continue;
-        keep[s0] = 1;
-        Flood(w, h, start, [&](std::size_t j) {
-            if (!hair[j] || keep[j]) return false;
-            keep[j] = 1;
-            return true;
-        });
-    }
-    hair = std::move(keep);
+    KeepPieces(hair, w, h, [&](std::size_t i) { return head.Upright(double(i % std::size_t(w)), double(i / std::size_t(w))).y < top; });
 }
 
 void JoinedOverTheCrown(std::vector<std::uint8_t>& hair, const std::vector<std::uint8_t>& inHead, const FaceGeometry& f,

@@ -189,14 +189,8 @@ std::vector<std::uint8_t> HairByColour(const vcl::TBitmap& picture, const HeadSh
 // Only the part of the cut joined to the face's centre.
 void KeepJoined(std::vector<std::uint8_t>& in, int w, int h, int cx, int cy) {
     if (cx < 0 || cy < 0 || cx >= w || cy >= h || !in[std::size_t(cy) * w + cx]) return;
-    std::vector<std::uint8_t> keep(in.size(), 0);
-    keep[std::size_t(cy) * w + cx] = 1;
-    Flood(w, h, cy * w + cx, [&](std::size_t j) {
-        if (!in[j] || keep[j]) return false;
-        keep[j] = 1;
-        return true;
-    });
-    in = std::move(keep);
+    const std::size_t centre = std::size_t(cy) * w + cx;
+    KeepPieces(in, w, h, [&](std::size_t i) { return i == centre; });
 }
 
 // Where a crop pixel's centre falls among a small picture's cells along one axis: the cell at
